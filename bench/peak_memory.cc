@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "bench_inputs.h"
-#include "cli/process_heap.h"
+#include "front/process_heap.h"
 #include "pipeline/summarize.h"
 
 namespace {
@@ -51,7 +51,7 @@ double TimedSummary(quillet::Workspace& ws) {
 
 int main(int argc, char** argv) {
   using namespace quillet::bench;
-  quillet::cli::PrepareProcessHeap();
+  quillet::front::PrepareProcessHeap();
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const std::string& name : BenchInputNames()) std::printf("%s\n", name.c_str());
     return 0;

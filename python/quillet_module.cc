@@ -1,5 +1,5 @@
 // quillet._quillet: the summary pipeline as a Python extension module. It
-// is a thin layer over the command line library: inputs are turned into
+// is a thin layer over the front-end library: inputs are turned into
 // field texts by the same code as quillet-cli's, a run is the same
 // RunArticle, and every result is the same JSON (WorkspaceJson, the batch's
 // result line), so the module and the command line agree byte for byte.
@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "cli/cli_input.h"
-#include "cli/json_output.h"
-#include "cli/jsonl_line.h"
-#include "cli/run_article.h"
+#include "front/read_input.h"
+#include "front/json_output.h"
+#include "front/jsonl_line.h"
+#include "front/run_article.h"
 #include "codec/gbk_codec.h"
 #include "samples/samples.h"
 #include "workspace/workspace.h"
@@ -54,7 +54,7 @@ std::string TypeName(py::handle value) { return Py_TYPE(value.ptr())->tp_name; }
 struct TextArg {
   py::object owner;
   std::string_view bytes;
-  cli::Encoding encoding = cli::Encoding::kUtf8;
+  front::Encoding encoding = front::Encoding::kUtf8;
 };
 
 // Reads value, named name in messages, as the command line reads an input:
@@ -68,7 +68,7 @@ std::optional<Problem> ReadText(py::handle value, const std::string& name, TextA
     Py_ssize_t size = 0;
     PyBytes_AsStringAndSize(value.ptr(), &data, &size);
     arg->bytes = std::string_view(data, static_cast<std::size_t>(size));
-    arg->encoding = cli::Encoding::kGbk;
+    arg->encoding = front::Encoding::kGbk;
     if (const void* nul = std::memchr(data, 0, arg->bytes.size())) {
       return Problem{PyExc_ValueError,
                      name + ": NUL byte at offset " +
@@ -89,13 +89,13 @@ std::optional<Problem> ReadText(py::handle value, const std::string& name, TextA
                      name + ": holds a lone surrogate, which is not UTF-8"};
     }
     arg->bytes = std::string_view(data, static_cast<std::size_t>(size));
-    arg->encoding = cli::Encoding::kUtf8;
+    arg->encoding = front::Encoding::kUtf8;
   } else {
     return Problem{PyExc_TypeError,
                    name + " must be str or bytes, not " + TypeName(value)};
   }
-  if (arg->bytes.size() > cli::kMaxInputBytes) {
-    return Problem{PyExc_ValueError, name + ": " + cli::TooLargeReason(arg->bytes.size())};
+  if (arg->bytes.size() > front::kMaxInputBytes) {
+    return Problem{PyExc_ValueError, name + ": " + front::TooLargeReason(arg->bytes.size())};
   }
   return std::nullopt;
 }
@@ -209,22 +209,22 @@ struct Job {
 void RunJob(Job& job) {
   if (job.problem) return;
   try {
-    cli::ArticleInput input;
+    front::ArticleInput input;
     input.length_class = job.length_class;
     std::size_t replaced = 0;
     std::string error;
-    if (!cli::ToFieldText(job.article.bytes, job.article.encoding, "article", &input.article,
+    if (!front::ToFieldText(job.article.bytes, job.article.encoding, "article", &input.article,
                           &replaced, &error) ||
-        !cli::ToFieldText(job.title.bytes, job.title.encoding, "title", &input.title,
+        !front::ToFieldText(job.title.bytes, job.title.encoding, "title", &input.title,
                           &replaced, &error)) {
       job.problem = Problem{PyExc_ValueError, error};
       return;
     }
     Workspace ws;
-    const std::optional<Language> language = cli::RunArticle(input, ws);
+    const std::optional<Language> language = front::RunArticle(input, ws);
     // The command line writes this JSON as text; here it becomes the
     // document that Summary reads.
-    job.result = Json::parse(cli::WorkspaceJson(ws, language));
+    job.result = Json::parse(front::WorkspaceJson(ws, language));
     job.result["replaced"] = replaced;
   } catch (const std::bad_alloc&) {
     job.problem = Problem{PyExc_MemoryError, "out of memory"};
@@ -364,7 +364,7 @@ py::str JsonlLine(py::handle line, py::handle number, py::handle length_class) {
   std::string result;
   {
     py::gil_scoped_release release;
-    result = cli::JsonlResultLine(bytes, bytes.size(), static_cast<std::size_t>(line_number),
+    result = front::JsonlResultLine(bytes, bytes.size(), static_cast<std::size_t>(line_number),
                                   default_length_class);
   }
   return Utf8ToPython(result);
@@ -394,7 +394,7 @@ py::bytes JsonlChunk(const py::list& lines, std::size_t first_number, int length
   {
     py::gil_scoped_release release;
     for (std::size_t i = 0; i < chunk.size(); ++i) {
-      out += cli::JsonlResultLine(chunk[i].bytes, chunk[i].length, first_number + i,
+      out += front::JsonlResultLine(chunk[i].bytes, chunk[i].length, first_number + i,
                                   length_class);
       out += '\n';
     }
@@ -435,7 +435,7 @@ PYBIND11_MODULE(_quillet, m) {
       "The summary pipeline of Quillet, built from the same C++ as quillet-cli.\n\n"
       "Use the package quillet, which re-exports what is public here.";
   m.attr("__version__") = QUILLET_VERSION;
-  m.attr("MAX_INPUT_BYTES") = cli::kMaxInputBytes;
+  m.attr("MAX_INPUT_BYTES") = front::kMaxInputBytes;
 
   py::class_<Summary>(m, "Summary",
                       "The immutable result of one summary run.\n\n"
@@ -519,7 +519,7 @@ PYBIND11_MODULE(_quillet, m) {
   m.def(
       "_jsonl_error_line",
       [](std::size_t number, const std::string& message) {
-        return Utf8ToPython(cli::JsonlErrorLine(number, message));
+        return Utf8ToPython(front::JsonlErrorLine(number, message));
       },
       py::arg("number"), py::arg("message"),
       "The error line of the batch for line number: {\"line\": N, \"error\": message}.");

@@ -11,18 +11,34 @@
 #include <thread>
 #include <vector>
 
-#include "cli/cli_input.h"
+#include "front/read_input.h"
 #include "cli/cli_options.h"
-#include "cli/json_output.h"
-#include "cli/jsonl_batch.h"
-#include "cli/ordered_runs.h"
-#include "cli/run_article.h"
-#include "cli/title_line.h"
+#include "front/json_output.h"
+#include "front/jsonl_batch.h"
+#include "front/ordered_runs.h"
+#include "front/run_article.h"
+#include "front/title_line.h"
 #include "samples/samples.h"
 
 namespace quillet::cli {
 
 namespace {
+
+using front::AppendWorkspaceJsonMembers;
+using front::ArticleInput;
+using front::BatchOptions;
+using front::FromFieldText;
+using front::InputName;
+using front::OpenInput;
+using front::ReadInput;
+using front::RunArticle;
+using front::RunInOrder;
+using front::RunJsonlBatch;
+using front::SplitTitleLine;
+using front::TitledArticle;
+using front::ToFieldText;
+using front::WithoutFinalLineBreak;
+using front::WorkspaceJson;
 
 constexpr int kFailure = 2;
 

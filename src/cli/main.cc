@@ -4,10 +4,10 @@
 #include <csignal>
 
 #include "cli/cli_main.h"
-#include "cli/process_heap.h"
+#include "front/process_heap.h"
 
 int main(int argc, char** argv) {
-  quillet::cli::PrepareProcessHeap();
+  quillet::front::PrepareProcessHeap();
   // A closed output pipe shows as a failed write, reported and exited on.
   std::signal(SIGPIPE, SIG_IGN);
   return quillet::cli::RunCommandLine(argc, argv);

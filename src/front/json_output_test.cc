@@ -1,4 +1,4 @@
-#include "cli/json_output.h"
+#include "front/json_output.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "pipeline/summarize.h"
 #include "samples/samples.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 namespace {
 
 using nlohmann::ordered_json;
@@ -65,4 +65,4 @@ TEST(WorkspaceJsonTest, WritesWhatTheJsonLibraryWrites) {
 }
 
 }  // namespace
-}  // namespace quillet::cli
+}  // namespace quillet::front

@@ -6,14 +6,14 @@
 // one summary run of the article, on a workspace of its own, so that lines
 // may be summarised on separate threads.
 
-#ifndef QUILLET_CLI_JSONL_LINE_H_
-#define QUILLET_CLI_JSONL_LINE_H_
+#ifndef QUILLET_FRONT_JSONL_LINE_H_
+#define QUILLET_FRONT_JSONL_LINE_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quillet::cli {
+namespace quillet::front {
 
 // The result of the input line numbered number (from 1), without a line
 // break: {"line": number, then the members of the --json object, then
@@ -39,6 +39,6 @@ std::string JsonlErrorLine(std::size_t number, const std::string& message);
 std::string JsonlResultLine(std::string_view line, std::size_t length,
                             std::size_t number, int default_length_class);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_JSONL_LINE_H_
+#endif  // QUILLET_FRONT_JSONL_LINE_H_

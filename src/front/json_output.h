@@ -8,8 +8,8 @@
 // control characters escaped, \u00XX in lower-case hex for those without a
 // short form; all else as it is). Linear in the size of the workspace.
 
-#ifndef QUILLET_CLI_JSON_OUTPUT_H_
-#define QUILLET_CLI_JSON_OUTPUT_H_
+#ifndef QUILLET_FRONT_JSON_OUTPUT_H_
+#define QUILLET_FRONT_JSON_OUTPUT_H_
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@
 
 #include "workspace/workspace.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 // One object with the members, in this order:
 //   language      "chinese", "english" or null
@@ -38,6 +38,6 @@ void AppendWorkspaceJsonMembers(std::string& out, const Workspace& ws,
 // to out.
 void AppendJsonString(std::string& out, std::string_view s);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_JSON_OUTPUT_H_
+#endif  // QUILLET_FRONT_JSON_OUTPUT_H_

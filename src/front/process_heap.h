@@ -14,13 +14,13 @@
 // touched is memory. Process-wide: call it once, first thing in main,
 // before any thread starts.
 
-#ifndef QUILLET_CLI_PROCESS_HEAP_H_
-#define QUILLET_CLI_PROCESS_HEAP_H_
+#ifndef QUILLET_FRONT_PROCESS_HEAP_H_
+#define QUILLET_FRONT_PROCESS_HEAP_H_
 
-namespace quillet::cli {
+namespace quillet::front {
 
 void PrepareProcessHeap();
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_PROCESS_HEAP_H_
+#endif  // QUILLET_FRONT_PROCESS_HEAP_H_

@@ -1,4 +1,4 @@
-#include "cli/process_heap.h"
+#include "front/process_heap.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace quillet::cli {
+namespace quillet::front {
 
 void PrepareProcessHeap() {
   constexpr int kStep = 64 << 20;
@@ -27,4 +27,4 @@ void PrepareProcessHeap() {
   std::free(first);
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

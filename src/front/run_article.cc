@@ -1,8 +1,8 @@
-#include "cli/run_article.h"
+#include "front/run_article.h"
 
 #include "pipeline/summarize.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws) {
   ws.fields.title = input.title;
@@ -11,4 +11,4 @@ std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws) {
   return Summarize(ws);
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

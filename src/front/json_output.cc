@@ -1,10 +1,10 @@
-#include "cli/json_output.h"
+#include "front/json_output.h"
 
 #include <algorithm>
 
 #include "codec/gbk_codec.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string WorkspaceJson(const Workspace& ws, std::optional<Language> language)
   return out;
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

@@ -1,17 +1,17 @@
-#include "cli/jsonl_line.h"
+#include "front/jsonl_line.h"
 
 #include <nlohmann/json.hpp>
 
 #include <exception>
 #include <optional>
 
-#include "cli/cli_input.h"
-#include "cli/json_output.h"
-#include "cli/run_article.h"
-#include "cli/title_line.h"
+#include "front/read_input.h"
+#include "front/json_output.h"
+#include "front/run_article.h"
+#include "front/title_line.h"
 #include "workspace/workspace.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 namespace {
 
@@ -157,4 +157,4 @@ std::string JsonlResultLine(std::string_view line, std::size_t length,
   }
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

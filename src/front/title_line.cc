@@ -1,10 +1,10 @@
-#include "cli/title_line.h"
+#include "front/title_line.h"
 
 #include <string_view>
 
 #include "text/gbk_char.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 namespace {
 
@@ -48,4 +48,4 @@ TitledArticle SplitTitleLine(const GbkText& text) {
   }
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

@@ -1,4 +1,4 @@
-#include "cli/title_line.h"
+#include "front/title_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "support/test_util.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 namespace {
 
 using testing::G;
@@ -38,4 +38,4 @@ TEST(SplitTitleLineTest, FirstNonBlankLineIsTheTitle) {
 }
 
 }  // namespace
-}  // namespace quillet::cli
+}  // namespace quillet::front

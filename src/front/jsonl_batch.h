@@ -10,13 +10,13 @@
 // 64 MiB of lines, are read but not yet written. Output is flushed whenever
 // the next result is not ready yet.
 
-#ifndef QUILLET_CLI_JSONL_BATCH_H_
-#define QUILLET_CLI_JSONL_BATCH_H_
+#ifndef QUILLET_FRONT_JSONL_BATCH_H_
+#define QUILLET_FRONT_JSONL_BATCH_H_
 
 #include <cstdio>
 #include <string>
 
-namespace quillet::cli {
+namespace quillet::front {
 
 struct BatchOptions {
   int jobs = 1;                  // worker threads, 1 or more
@@ -32,6 +32,6 @@ struct BatchOptions {
 bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
                    const BatchOptions& options, std::string* error);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_JSONL_BATCH_H_
+#endif  // QUILLET_FRONT_JSONL_BATCH_H_

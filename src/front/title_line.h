@@ -1,12 +1,12 @@
 // The headline of an article file as its title (--title-line, and the
 // member "title_line" of a --jsonl line). Linear in the text.
 
-#ifndef QUILLET_CLI_TITLE_LINE_H_
-#define QUILLET_CLI_TITLE_LINE_H_
+#ifndef QUILLET_FRONT_TITLE_LINE_H_
+#define QUILLET_FRONT_TITLE_LINE_H_
 
 #include "text/gbk_text.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 struct TitledArticle {
   GbkText title;
@@ -21,6 +21,6 @@ struct TitledArticle {
 // without such a line is all article, with an empty title.
 TitledArticle SplitTitleLine(const GbkText& text);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_TITLE_LINE_H_
+#endif  // QUILLET_FRONT_TITLE_LINE_H_

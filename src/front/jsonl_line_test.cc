@@ -2,11 +2,11 @@
 // gives. Batches as the process reads and writes them (order, jobs, every
 // kind of broken line) are checked in jsonl_batch_test.cc.
 
-#include "cli/jsonl_line.h"
+#include "front/jsonl_line.h"
 
 #include <gtest/gtest.h>
 
-namespace quillet::cli {
+namespace quillet::front {
 namespace {
 
 TEST(SummarizeJsonLineTest, OneArticleGivesOneResultLine) {
@@ -28,4 +28,4 @@ TEST(SummarizeJsonLineTest, LineThatCannotBeSummarisedGivesAnErrorLine) {
 }
 
 }  // namespace
-}  // namespace quillet::cli
+}  // namespace quillet::front

@@ -1,21 +1,24 @@
-// The inputs of quillet-cli: reading a file or standard input, and turning
+// The inputs of the front ends: reading a file or standard input, and turning
 // its bytes into a field text exactly as the window would hold it (line
 // breaks CR LF, GBK bytes); and the way back for the plain output. Each
 // step is linear in the text; an input is refused above kMaxInputBytes
 // before more than that is read, so memory stays bounded.
 
-#ifndef QUILLET_CLI_CLI_INPUT_H_
-#define QUILLET_CLI_CLI_INPUT_H_
+#ifndef QUILLET_FRONT_READ_INPUT_H_
+#define QUILLET_FRONT_READ_INPUT_H_
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/cli_options.h"
+#include "codec/encoding_detect.h"
 #include "text/gbk_text.h"
 
-namespace quillet::cli {
+namespace quillet::front {
+
+// The encoding of an input; FromFieldText gives GBK for kGbk, else UTF-8.
+using Encoding = TextEncoding;
 
 // The largest article or title file taken, and the largest line of a
 // batch: 16 MiB, far beyond any article and small enough to hold in memory
@@ -63,6 +66,6 @@ bool ToFieldText(std::string_view bytes, Encoding encoding,
 // character becomes U+FFFD).
 std::string FromFieldText(const GbkText& text, Encoding encoding);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_CLI_INPUT_H_
+#endif  // QUILLET_FRONT_READ_INPUT_H_

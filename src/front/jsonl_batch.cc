@@ -1,4 +1,4 @@
-#include "cli/jsonl_batch.h"
+#include "front/jsonl_batch.h"
 
 #include <unistd.h>
 
@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "cli/cli_input.h"
-#include "cli/jsonl_line.h"
+#include "front/read_input.h"
+#include "front/jsonl_line.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 namespace {
 
@@ -307,4 +307,4 @@ bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
   }
   return ok;
 }
-}  // namespace quillet::cli
+}  // namespace quillet::front

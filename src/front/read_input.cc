@@ -1,4 +1,4 @@
-#include "cli/cli_input.h"
+#include "front/read_input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "codec/encoding_detect.h"
 #include "codec/gbk_codec.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::string FromFieldText(const GbkText& text, Encoding encoding) {
   return encoding == Encoding::kGbk ? ToLf(text.view()) : FieldToUtf8(text);
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::front

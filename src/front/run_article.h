@@ -2,15 +2,15 @@
 // length class go into a workspace's fields, as the window would hold
 // them, and Summarize runs over it. Costs what Summarize costs.
 
-#ifndef QUILLET_CLI_RUN_ARTICLE_H_
-#define QUILLET_CLI_RUN_ARTICLE_H_
+#ifndef QUILLET_FRONT_RUN_ARTICLE_H_
+#define QUILLET_FRONT_RUN_ARTICLE_H_
 
 #include <optional>
 
 #include "workspace/workspace.h"
 #include "text/gbk_text.h"
 
-namespace quillet::cli {
+namespace quillet::front {
 
 struct ArticleInput {
   GbkText title;        // field text: GBK, line breaks CR LF
@@ -23,6 +23,6 @@ struct ArticleInput {
 // leaves the output field empty.
 std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws);
 
-}  // namespace quillet::cli
+}  // namespace quillet::front
 
-#endif  // QUILLET_CLI_RUN_ARTICLE_H_
+#endif  // QUILLET_FRONT_RUN_ARTICLE_H_
