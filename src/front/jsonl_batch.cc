@@ -29,13 +29,13 @@ struct InputLine {
   std::optional<std::size_t> oversize;  // length of a line over the limit, not kept
 };
 
-// Cuts the bytes of a descriptor into lines at LF, keeping no more than
+// Cuts the bytes of an input into lines at LF, keeping no more than
 // kMaxInputBytes of any line.
 class LineReader {
  public:
   enum class Outcome { kLine, kEnd, kError };
 
-  explicit LineReader(int fd) : fd_(fd), buffer_(65536) {}
+  explicit LineReader(BatchInput& input) : input_(input), buffer_(65536) {}
 
   // The next line, without its LF. On kError, error_number() tells why.
   Outcome Next(InputLine* line);
@@ -45,7 +45,7 @@ class LineReader {
   // Refills the used-up buffer; false at the end of input or on an error.
   bool Fill();
 
-  int fd_;
+  BatchInput& input_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -54,20 +54,55 @@ class LineReader {
 };
 
 bool LineReader::Fill() {
-  for (;;) {
-    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
-    if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n == 0) return false;
-    if (errno != EINTR) {
-      error_number_ = errno;
-      return false;
+  const long n = input_.Read(buffer_.data(), buffer_.size(), &error_number_);
+  if (n <= 0) {
+    if (n == 0) error_number_ = 0;
+    return false;
+  }
+  begin_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+// A descriptor as a batch input.
+class FdInput : public BatchInput {
+ public:
+  explicit FdInput(int fd) : fd_(fd) {}
+  long Read(char* data, std::size_t size, int* error_number) override {
+    for (;;) {
+      const ssize_t n = read(fd_, data, size);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno != EINTR) {
+        *error_number = errno;
+        return -1;
+      }
     }
   }
-}
+
+ private:
+  int fd_;
+};
+
+// A stdio stream as a batch output.
+class FileOutput : public BatchOutput {
+ public:
+  explicit FileOutput(std::FILE* file) : file_(file) {}
+  bool Write(std::string_view text, int* error_number) override {
+    errno = 0;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    *error_number = errno;
+    return ok;
+  }
+  bool Flush(int* error_number) override {
+    errno = 0;
+    const bool ok = std::fflush(file_) == 0;
+    *error_number = errno;
+    return ok;
+  }
+
+ private:
+  std::FILE* file_;
+};
 
 LineReader::Outcome LineReader::Next(InputLine* line) {
   line->text.clear();
@@ -113,10 +148,11 @@ std::string ResultOf(const InputLine& line, int default_length_class) {
 // cores.
 class Batch {
  public:
-  Batch(const BatchOptions& options, std::FILE* out)
+  Batch(const BatchOptions& options, BatchOutput& out, const std::string& out_name)
       : default_length_class_(options.default_length_class),
         max_lines_(kLinesInFlightPerJob * static_cast<std::size_t>(options.jobs)),
-        out_(out) {}
+        out_(out),
+        out_name_(out_name) {}
 
   // The reader: reads lines until the input ends or the batch stops.
   void Read(LineReader& reader);
@@ -147,7 +183,8 @@ class Batch {
 
   const int default_length_class_;
   const std::size_t max_lines_;
-  std::FILE* const out_;
+  BatchOutput& out_;
+  const std::string out_name_;
 
   std::mutex mutex_;
   std::condition_variable room_;  // the reader waits for room
@@ -232,10 +269,8 @@ bool Batch::WriteOne(std::unique_lock<std::mutex>& lock) {
   results_.erase(next);
   lock.unlock();
   result.text.push_back('\n');
-  errno = 0;
-  const bool ok = std::fwrite(result.text.data(), 1, result.text.size(), out_) ==
-                  result.text.size();
-  const int error_number = errno;
+  int error_number = 0;
+  const bool ok = out_.Write(result.text, &error_number);
   lock.lock();
   if (!ok) {
     WriteFailed(error_number, lock);
@@ -252,9 +287,8 @@ bool Batch::WriteOne(std::unique_lock<std::mutex>& lock) {
 
 bool Batch::Flush(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
-  errno = 0;
-  const bool ok = std::fflush(out_) == 0;
-  const int error_number = errno;
+  int error_number = 0;
+  const bool ok = out_.Flush(&error_number);
   lock.lock();
   if (!ok) WriteFailed(error_number, lock);
   return ok;
@@ -272,7 +306,7 @@ bool Batch::Finish(const std::string& input_name, std::string* error) {
   if (!stopped_) WriteDone(lock);
   if (!write_error_) Flush(lock);
   if (write_error_) {
-    *error = std::string("standard output: ") +
+    *error = out_name_ + ": " +
              (*write_error_ != 0 ? std::strerror(*write_error_) : "write failed");
     return false;
   }
@@ -285,11 +319,12 @@ bool Batch::Finish(const std::string& input_name, std::string* error) {
 
 }  // namespace
 
-bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
+bool RunJsonlBatch(std::shared_ptr<BatchInput> input, const std::string& input_name,
+                   BatchOutput& output, const std::string& output_name,
                    const BatchOptions& options, std::string* error) {
-  const auto batch = std::make_shared<Batch>(options, out);
-  std::thread reader([batch, input_fd] {
-    LineReader lines(input_fd);
+  const auto batch = std::make_shared<Batch>(options, output, output_name);
+  std::thread reader([batch, input] {
+    LineReader lines(*input);
     batch->Read(lines);
   });
   // The calling thread is one of the workers.
@@ -306,5 +341,14 @@ bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
     reader.detach();
   }
   return ok;
+}
+
+bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
+                   const BatchOptions& options, std::string* error) {
+  // A reader left waiting never writes, so the output may end with the
+  // call.
+  FileOutput output(out);
+  return RunJsonlBatch(std::make_shared<FdInput>(input_fd), input_name, output,
+                       "standard output", options, error);
 }
 }  // namespace quillet::front
