@@ -301,16 +301,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(scroll->isVisible(), bar);
     QCOMPARE(output->geometry(), geometry);
     QCOMPARE(output->viewport()->width(), full_width - (bar ? scroll->width() : 0));
-    // Where the last line of the summary lies: below the box's bottom only
-    // with a bar, and inside the box once scrolled to the bar's end.
-    auto end_bottom = [output] {
+    // The last line of the summary reaches out of the box only with a bar,
+    // and is inside the box once scrolled to the bar's end.
+    auto end_shown = [output] {
       QTextCursor end(output->document());
       end.movePosition(QTextCursor::End);
-      return output->cursorRect(end).bottom();
+      return output->viewport()->rect().contains(output->cursorRect(end));
     };
-    QCOMPARE(end_bottom() > output->viewport()->height(), bar);
+    QCOMPARE(end_shown(), !bar);
     scroll->setValue(scroll->maximum());
-    QVERIFY(end_bottom() <= output->viewport()->height());
+    QVERIFY(end_shown());
 
     Click("按钮1");
     QCoreApplication::processEvents();
