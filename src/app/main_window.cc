@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "app/app_icon.h"
@@ -73,6 +74,30 @@ QPlainTextEdit* MultiLineBox(QWidget* parent, Qt::ScrollBarPolicy vertical) {
   box->setTabChangesFocus(true);
   box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   return box;
+}
+
+// Replaces the whole text of a box as one step of its undo history, so that
+// Ctrl+Z in the box brings back what a stray click or key on 清空 or a sample
+// button wiped; setText, setPlainText and clear() would drop the history
+// with the text. The box then shows its text from the start, as a freshly
+// set text would. An unchanged text adds no step that undoes nothing.
+void ReplaceText(QLineEdit* box, const QString& text) {
+  if (box->text() != text) {
+    box->selectAll();
+    box->insert(text);
+  }
+  box->setCursorPosition(0);
+}
+
+void ReplaceText(QPlainTextEdit* box, const QString& text) {
+  if (box->toPlainText() != text) {
+    QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+  }
+  box->moveCursor(QTextCursor::Start);
 }
 
 QLabel* Label(QWidget* parent, const QString& text) {
@@ -159,7 +184,9 @@ void MainWindow::CreateControls() {
   SetColours(content_box_, Qt::black);
   content_box_->setPlainText(FromField(initial.text));
   Place(content_box_, "内容框", 8, 40, 704, 264);
-  output_box_ = MultiLineBox(this, Qt::ScrollBarAlwaysOff);
+  // A bar only for a summary longer than the box, so that no end is hidden
+  // without a sign; a short one wraps at the full width.
+  output_box_ = MultiLineBox(this, Qt::ScrollBarAsNeeded);
   SetColours(output_box_, QColor(128, 0, 0));
   output_box_->setFont(SummaryFont());
   Place(output_box_, "编辑框1", 8, 312, 704, 152);
@@ -189,9 +216,9 @@ void MainWindow::Summarize() {
 
 void MainWindow::ClearFields() {
   if (running_) return;
-  content_box_->clear();
-  output_box_->clear();
-  title_box_->clear();
+  ReplaceText(content_box_, QString());
+  ReplaceText(output_box_, QString());
+  ReplaceText(title_box_, QString());
   label1_->clear();
   label2_->clear();
   label3_->clear();
@@ -200,19 +227,17 @@ void MainWindow::ClearFields() {
 void MainWindow::LoadChineseSample() {
   if (running_) return;
   const Sample& sample = GetSample(SampleName::kChinese);
-  title_box_->setText(FromField(sample.title));
-  title_box_->setCursorPosition(0);
-  output_box_->clear();
-  content_box_->setPlainText(FromField(sample.text));
+  ReplaceText(title_box_, FromField(sample.title));
+  ReplaceText(output_box_, QString());
+  ReplaceText(content_box_, FromField(sample.text));
 }
 
 void MainWindow::LoadEnglishSample() {
   if (running_) return;
   const Sample& sample = GetSample(SampleName::kEnglish);
-  title_box_->setText(FromField(sample.title));
-  title_box_->setCursorPosition(0);
-  content_box_->setPlainText(FromField(sample.text));
-  output_box_->clear();
+  ReplaceText(title_box_, FromField(sample.title));
+  ReplaceText(content_box_, FromField(sample.text));
+  ReplaceText(output_box_, QString());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

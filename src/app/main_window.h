@@ -43,7 +43,8 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   // The commands behind 摘要, 按钮1, 按钮2 and 按钮3. Each does nothing while
-  // a summary runs.
+  // a summary runs. What 按钮1, 按钮2 and 按钮3 write into a box is one edit
+  // that Ctrl+Z in that box undoes.
   void Summarize();
   void ClearFields();
   void LoadChineseSample();

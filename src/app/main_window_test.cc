@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
@@ -218,7 +219,7 @@ class MainWindowTest : public QObject {
     QPlainTextEdit* output = OutputBox();
     QCOMPARE(output->palette().color(QPalette::Text), QColor(128, 0, 0));
     QCOMPARE(output->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(output->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(output->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(output->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(output->font().pixelSize(), 14);
     QCOMPARE(output->font().weight(), QFont::Normal);
@@ -271,6 +272,95 @@ class MainWindowTest : public QObject {
       QCOMPARE(Label(label)->text(), clears_labels ? QString() : QStringLiteral("旧"));
     }
     QCOMPARE(Control<QComboBox>("组合框1")->currentIndex(), 2);
+  }
+
+  // The summary box shows a bar exactly when its text does not fit, and
+  // keeps its place either way: the bar takes its width from the viewport,
+  // and a summary that fits wraps at the box's full width.
+  void summaryBoxShowsABarOnlyForASummaryThatDoesNotFit_data() {
+    QTest::addColumn<int>("length_class");
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("shortest") << 0 << false;
+    QTest::newRow("longest") << 3 << true;
+  }
+  void summaryBoxShowsABarOnlyForASummaryThatDoesNotFit() {
+    QFETCH(int, length_class);
+    QFETCH(bool, bar);
+    QPlainTextEdit* output = OutputBox();
+    const QRect geometry = output->geometry();
+    const int full_width = output->contentsRect().width();
+    Click("按钮2");
+    Control<QComboBox>("组合框1")->setCurrentIndex(length_class);
+    Click("摘要");
+    QVERIFY(!output->toPlainText().isEmpty());
+
+    // The box lays out its bar on a posted event, as soon as the window
+    // is back in its event loop.
+    QCoreApplication::processEvents();
+    QScrollBar* scroll = output->verticalScrollBar();
+    QCOMPARE(scroll->isVisible(), bar);
+    QCOMPARE(output->geometry(), geometry);
+    QCOMPARE(output->viewport()->width(), full_width - (bar ? scroll->width() : 0));
+    // The last line of the summary reaches out of the box only with a bar,
+    // and is inside the box once scrolled to the bar's end.
+    auto end_shown = [output] {
+      QTextCursor end(output->document());
+      end.movePosition(QTextCursor::End);
+      return output->viewport()->rect().contains(output->cursorRect(end));
+    };
+    QCOMPARE(end_shown(), !bar);
+    scroll->setValue(scroll->maximum());
+    QVERIFY(end_shown());
+
+    Click("按钮1");
+    QCoreApplication::processEvents();
+    QVERIFY(!scroll->isVisible());
+    QCOMPARE(output->viewport()->width(), full_width);
+  }
+
+  // An article pasted, summarised and then wiped by a stray click or key on
+  // 清空 or a sample button comes back with one Ctrl+Z in each box, as it
+  // was pasted; a sample shows its article from the start.
+  void ctrlZBringsBackWhatACommandWiped_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("by_space");
+    QTest::newRow("清空 clicked") << QStringLiteral("按钮1") << false;
+    QTest::newRow("Chinese sample clicked") << QStringLiteral("按钮2") << false;
+    QTest::newRow("English sample by Space") << QStringLiteral("按钮3") << true;
+  }
+  void ctrlZBringsBackWhatACommandWiped() {
+    QFETCH(QString, button);
+    QFETCH(bool, by_space);
+    const QString title = QStringLiteral("今日天气😀");
+    const QString article = QStringLiteral(
+        "今天的天气很好，我们一起去公园散步。\n明天的天气也好😀大家一起去爬山看看。\n"
+        "后天的天气不好，我们就在家里读书写字。");
+    Paste(TitleBox(), title);
+    Paste(ContentBox(), article);
+    Click("摘要");
+    const QString summary = OutputBox()->toPlainText();
+    QVERIFY(!summary.isEmpty());
+
+    auto* command = Control<QPushButton>(button.toUtf8().constData());
+    if (by_space) {
+      QTest::keyClick(command, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(command, Qt::LeftButton);
+    }
+    QVERIFY(ContentBox()->toPlainText() != article);
+    QCOMPARE(ContentBox()->textCursor().position(), 0);
+    QCOMPARE(ContentBox()->verticalScrollBar()->value(), 0);
+    QCOMPARE(TitleBox()->cursorPosition(), 0);
+
+    QTest::keyClick(TitleBox(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ContentBox(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(OutputBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(TitleBox()->text(), title);
+    QCOMPARE(ContentBox()->toPlainText(), article);
+    QCOMPARE(OutputBox()->toPlainText(), summary);
+    Click("摘要");
+    QCOMPARE(window_->fields().content, ToField(article));
+    QCOMPARE(OutputBox()->toPlainText(), summary);
   }
 
   void clearThenStartLeavesOutputAndStatusEmpty() {
