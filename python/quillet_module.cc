@@ -192,27 +192,33 @@ py::tuple RowsToPython(const Json& rows) {
 }
 
 // The result of one run: the --json object of quillet-cli plus "replaced",
-// kept as its JSON text and parsed when first read. A batch's results are
-// often written out or dropped unread, and a text is one block to free
-// where its document is hundreds: a list of results unread takes a
-// quarter of the memory, and is freed ten times as fast (when Ctrl-C
-// stops summarize_many too). Immutable; used with the GIL held.
+// kept as its JSON text until a member is read, then as the parsed
+// document. A batch's results are often written out or dropped unread, and
+// a text takes a quarter of the memory of its document and is one block to
+// free where the document is hundreds: a list of results unread is freed
+// ten times as fast (when Ctrl-C stops summarize_many too). Immutable;
+// used with the GIL held.
 class Summary {
  public:
   // text is JSON in the library's compact form, as WorkspaceJson writes it,
-  // so that equal results have equal texts.
+  // so that it is the same text as the dump of its document.
   explicit Summary(std::string text) : text_(std::move(text)) {}
 
-  const std::string& Text() const { return text_; }
+  std::string Text() const {
+    return json_ ? json_->dump(-1, ' ', false, Json::error_handler_t::replace) : text_;
+  }
   const Json& json() const {
-    if (!json_) json_ = std::make_shared<const Json>(Json::parse(text_));
+    if (!json_) {
+      json_ = std::make_shared<const Json>(Json::parse(text_));
+      std::string().swap(text_);
+    }
     return *json_;
   }
   py::object Member(const char* key) const { return ToPython(json().at(key)); }
   py::tuple Rows(const char* key) const { return RowsToPython(json().at(key)); }
 
  private:
-  std::string text_;
+  mutable std::string text_;  // until parsed
   mutable std::shared_ptr<const Json> json_;
 };
 
@@ -419,6 +425,9 @@ std::optional<py::object> SummaryStream::Next() {
     ~Leave() { in_next = false; }
   } leave{in_next_};
   try {
+    // Also when results come faster than they are taken, and no wait
+    // below looks.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     ReadAhead();
     if (closed_) return std::nullopt;
     if (pending_.empty()) {

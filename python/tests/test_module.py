@@ -269,6 +269,7 @@ def test_leaving_summarize_iter_early_ends_its_threads(leave):
 INTERRUPTED = textwrap.dedent("""
     import os, sys, quillet
     items = [quillet.samples["english"].article] * 200_000
+    results = None
     try:
         if sys.argv[1] == "many":
             print("started", flush=True)
@@ -281,6 +282,9 @@ INTERRUPTED = textwrap.dedent("""
                 pass
         print("finished", flush=True)
     except KeyboardInterrupt:
+        # Ctrl-C may come between two next() calls: the iterator is then
+        # still open until it is dropped.
+        results = None
         print("interrupted", len(os.listdir("/proc/self/task")), flush=True)
 """)
 
@@ -348,6 +352,12 @@ def test_summary_is_immutable_and_pickles():
     assert summary.to_dict()["summary"] != "changed"
     copy = pickle.loads(pickle.dumps(summary))
     assert copy == summary and hash(copy) == hash(summary)
+    # A result read and one not yet read are equal all the same.
+    for _, title, article in corpus_articles():
+        unread, read = quillet.summarize(article, title), quillet.summarize(article, title)
+        assert read.sentences
+        assert read == unread and hash(read) == hash(unread)
+        assert pickle.dumps(read) == pickle.dumps(unread)
     assert summary.language in repr(summary)
 
 
