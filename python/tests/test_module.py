@@ -340,6 +340,7 @@ def test_threads_give_the_results_of_one_thread():
     items = [{"title": t, "article": a, "length_class": c} for a, t, c in inputs]
     assert quillet.summarize_many(items, jobs=3) == alone
     assert quillet.summarize_many(items, jobs=1) == alone
+    assert list(quillet.summarize_iter(items, jobs=1024)) == alone
 
 
 def test_summary_is_immutable_and_pickles():
