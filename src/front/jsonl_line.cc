@@ -179,8 +179,8 @@ class MemberReader {
   // The text is taken from the parser's buffer, not copied.
   bool string(string_t& value) { return Scalar([&] { return json(std::move(value)); }); }
   bool binary(json::binary_t&) { return true; }  // not in JSON text
-  bool start_object(std::size_t) { return Open(json::object()); }
-  bool start_array(std::size_t) { return Open(json::array()); }
+  bool start_object(std::size_t) { return Open(json::value_t::object); }
+  bool start_array(std::size_t) { return Open(json::value_t::array); }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(string_t& name) {
@@ -202,9 +202,9 @@ class MemberReader {
     if (depth_ == 1 && read_) members_[*read_] = make_value();
     return true;
   }
-  bool Open(json empty) {
-    if (depth_ == 0) is_object_ = empty.is_object();
-    Scalar([&] { return std::move(empty); });
+  bool Open(json::value_t type) {
+    if (depth_ == 0) is_object_ = type == json::value_t::object;
+    Scalar([=] { return json(type); });
     ++depth_;
     return true;
   }
