@@ -155,15 +155,16 @@ std::string ParseProblem(std::string_view message) {
 // its members "article", "title", "length_class" and "title_line" (the last
 // of a name, as in a parsed object; an array or object among them as an
 // empty one, since only its type is looked at). All else is skipped as it
-// is read: its size and depth cost no memory. The parser's message of the
-// first error is kept, and the parse stops there.
+// is read: its size and depth cost no memory. Where and what the first
+// error is is kept, and the parse stops there.
 class MemberReader {
  public:
   using string_t = json::string_t;
 
   bool is_object() const { return is_object_; }
   const json& members() const { return members_; }
-  const std::string& error() const { return error_; }
+  // " (column N: problem)" of the parser's error, or empty.
+  const std::string& problem() const { return problem_; }
 
   bool null() { return Scalar([] { return json(nullptr); }); }
   bool boolean(bool value) { return Scalar([=] { return json(value); }); }
@@ -188,7 +189,7 @@ class MemberReader {
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    error_ = e.what();
+    problem_ = ParseProblem(e.what());
     return false;
   }
 
@@ -217,7 +218,7 @@ class MemberReader {
   bool is_object_ = false;
   std::optional<std::string> read_;  // the read member whose value comes next
   json members_ = json::object();
-  std::string error_;
+  std::string problem_;
 };
 
 // Reads the members of line into reader; false with error set when the
@@ -226,7 +227,7 @@ bool ReadMembers(std::string_view line, MemberReader* reader, std::string* error
   const std::optional<std::string> finite = WithFiniteNumbers(line);
   const std::string_view text = finite ? std::string_view(*finite) : line;
   bool ok = json::sax_parse(text.begin(), text.end(), reader);
-  std::string problem = ParseProblem(reader->error());
+  std::string problem = reader->problem();
   // The parser takes a zero byte outside strings for the end of the input.
   if (const std::size_t zero = line.find('\0'); ok && zero != std::string_view::npos) {
     ok = false;
