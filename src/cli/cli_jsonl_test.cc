@@ -176,6 +176,10 @@ TEST(JsonlBatchTest, EveryBrokenLineGivesAnErrorLineAndTheRunGoesOn) {
       {std::string(kLimit + 1, 'x'), "too large (16777217 bytes; the limit is 16 MiB)"},
       {"{\"article\": \"e\"}\r", ""},
       {"{\"article\": \"e\", \"length_class\": -1, \"other\": [1]}", ""},
+      {"{\"article\": \"e\", \"other\": [1e309, [[[]]]]}", ""},
+      {"{\"article\": \"e\", \"length_class\": 1" + std::string(100'000, '0') + "}",
+       "\"length_class\" is not -1, 0, 1, 2 or 3"},
+      {std::string("{\"article\": \"e\"}\0{}", 19), "not valid JSON ("},
       {"{\"article\": \"e\"}", ""},  // the last line, without LF
   };
   std::string input;
@@ -227,6 +231,43 @@ TEST(JsonlBatchTest, FirstLineMarkAndTitleLine) {
     result.erase("line");
     result.erase("replaced");
     EXPECT_EQ(result, ordered_json::parse(single.out));
+  }
+}
+
+// A CR LF line is the line without its CR: the limit and the columns of
+// errors are those of an LF line, whether the line is kept or only
+// counted.
+TEST(JsonlBatchTest, CrOfCrLfCountsNowhere) {
+  std::string at_limit = "{\"article\": \"e\", \"x\": \"";
+  at_limit += std::string(kLimit - at_limit.size() - 2, 'x') + "\"}";
+  const std::string open = "{\"article\": \"e\"";
+  const ProcessResult batch =
+      RunBatch({"--jobs", "2"}, at_limit + "\r\n" + at_limit + "x\r\n" + at_limit +
+                                    "xx\r\n" + open + "\r\n" + open + "\n");
+  ASSERT_EQ(batch.exit_status, 0) << batch.err;
+  const std::vector<ordered_json> results = ResultLines(batch.out);
+  ASSERT_EQ(results.size(), 5u);
+  EXPECT_EQ(results[0]["language"], "english") << results[0].dump().substr(0, 80);
+  EXPECT_EQ(results[1]["error"], "too large (16777217 bytes; the limit is 16 MiB)");
+  EXPECT_EQ(results[2]["error"], "too large (16777218 bytes; the limit is 16 MiB)");
+  EXPECT_EQ(results[3]["error"], results[4]["error"]);
+}
+
+// Every line of a UTF-16 batch, the zero byte after its last LF too, says
+// what the batch looks like.
+TEST(JsonlBatchTest, Utf16BatchSaysSo) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("{\"article\": \"e\"}\n{\"article\": \"f\"}\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const ProcessResult batch = RunBatch({}, utf16);
+  ASSERT_EQ(batch.exit_status, 0) << batch.err;
+  const std::vector<ordered_json> results = ResultLines(batch.out);
+  ASSERT_EQ(results.size(), 3u);
+  for (const ordered_json& result : results) {
+    const std::string error = result.value("error", "");
+    EXPECT_TRUE(error.ends_with("(UTF-16? a batch must be UTF-8)")) << result.dump();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -30,7 +31,9 @@ struct InputLine {
 };
 
 // Cuts the bytes of an input into lines at LF, keeping no more than
-// kMaxInputBytes of any line.
+// kMaxInputBytes + 1 bytes of any line: a line of the limit with the CR of
+// a CR LF break is whole, and the CR is dropped with the result (see
+// JsonlResultLine).
 class LineReader {
  public:
   enum class Outcome { kLine, kEnd, kError };
@@ -44,6 +47,8 @@ class LineReader {
  private:
   // Refills the used-up buffer; false at the end of input or on an error.
   bool Fill();
+  // Appends a piece of a line that stays within the kept bytes.
+  static void Append(std::string* text, const char* piece, std::size_t size);
 
   BatchInput& input_;
   std::vector<char> buffer_;
@@ -104,11 +109,26 @@ class FileOutput : public BatchOutput {
   std::FILE* file_;
 };
 
+// A line that grows by pieces over the end of the buffer grows its string
+// by doubling, but never beyond the bytes kept, so that a line of the limit
+// does not hold twice that.
+void LineReader::Append(std::string* text, const char* piece, std::size_t size) {
+  constexpr std::size_t kKept = kMaxInputBytes + 1;
+  if (text->size() + size > text->capacity()) {
+    std::string grown;
+    grown.reserve(std::min(std::max(2 * text->capacity(), text->size() + size), kKept));
+    grown.append(*text);
+    text->swap(grown);
+  }
+  text->append(piece, size);
+}
+
 LineReader::Outcome LineReader::Next(InputLine* line) {
   line->text.clear();
   line->oversize.reset();
   std::size_t length = 0;
   bool started = false;
+  char last = '\0';
   for (;;) {
     if (begin_ == end_ && !Fill()) {
       if (error_number_ != 0) return Outcome::kError;
@@ -121,15 +141,19 @@ LineReader::Outcome LineReader::Next(InputLine* line) {
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
     const std::size_t piece = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
     length += piece;
-    if (length <= kMaxInputBytes) {
-      line->text.append(start, piece);
+    if (piece != 0) last = start[piece - 1];
+    if (length <= kMaxInputBytes + 1) {
+      Append(&line->text, start, piece);
     } else {
       std::string().swap(line->text);  // over the limit: only counted from now on
     }
     begin_ += piece + (lf != nullptr ? 1 : 0);
     if (lf != nullptr) break;
   }
-  if (length > kMaxInputBytes) line->oversize = length;
+  if (length > kMaxInputBytes + 1) {
+    // The CR of a CR LF break is not counted, as with a line that is kept.
+    line->oversize = last == '\r' ? length - 1 : length;
+  }
   line->number = ++lines_;
   return Outcome::kLine;
 }

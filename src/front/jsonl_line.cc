@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <exception>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 #include "front/read_input.h"
 #include "front/json_output.h"
@@ -26,6 +29,117 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the JSON number that starts at begin, or npos when what starts
+// there is no whole number (the parser stops there with an error anyway).
+std::size_t NumberEnd(std::string_view line, std::size_t begin) {
+  std::size_t i = begin;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < line.size() && IsDigit(line[i])) ++i;
+    return i > start;
+  };
+  if (i < line.size() && line[i] == '-') ++i;
+  if (i < line.size() && line[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    return std::string_view::npos;
+  }
+  if (i < line.size() && line[i] == '.') {
+    ++i;
+    if (!digits()) return std::string_view::npos;
+  }
+  if (i < line.size() && (line[i] == 'e' || line[i] == 'E')) {
+    ++i;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+    if (!digits()) return std::string_view::npos;
+  }
+  return i;
+}
+
+// Whether the JSON number is beyond the range of a double. Its digits put
+// it between 10^(e-1) and 10^e, so only e = 309 needs the conversion; the
+// exponent is read saturated, as any beyond a billion is decided by then.
+bool IsOverflowing(std::string_view number) {
+  long long magnitude = 0;  // e
+  bool significant = false;
+  bool fraction = false;
+  std::size_t i = number.starts_with('-') ? 1 : 0;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.') {
+      fraction = true;
+    } else if (significant || number[i] != '0') {
+      significant = true;
+      if (!fraction) ++magnitude;
+    } else if (fraction) {
+      --magnitude;  // a zero between the point and the first digit
+    }
+  }
+  if (!significant) return false;
+  if (i < number.size()) {
+    const bool negative = number[++i] == '-';
+    if (number[i] == '+' || negative) ++i;
+    long long exponent = 0;
+    for (; i < number.size() && exponent < 1'000'000'000; ++i) {
+      exponent = exponent * 10 + (number[i] - '0');
+    }
+    magnitude += negative ? -exponent : exponent;
+  }
+  if (magnitude != 309) return magnitude > 309;
+  double value = 0;
+  return std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+         std::errc::result_out_of_range;
+}
+
+// A copy of line in which every number outside strings that is beyond the
+// range of a double is "1e0", moved right behind blanks to the number's
+// length; nullopt when there is none. The parser refuses such a number
+// wherever it stands, even in a member that is skipped. The stand-in is a
+// float as the number was, so a member that is read refuses it alike, and
+// it ends where the number ended, so every column the parser reports stays.
+std::optional<std::string> WithFiniteNumbers(std::string_view line) {
+  std::optional<std::string> copy;
+  bool in_string = false;
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '"') in_string = false;
+      i += c == '\\' ? 2 : 1;
+    } else if (c == '"') {
+      in_string = true;
+      ++i;
+    } else if (c == '-' || IsDigit(c)) {
+      const std::size_t end = NumberEnd(line, i);
+      if (end == std::string_view::npos) {
+        ++i;
+        continue;
+      }
+      if (IsOverflowing(line.substr(i, end - i))) {
+        if (!copy) copy.emplace(line);
+        copy->replace(i, end - i, std::string(end - i - 3, ' ') + "1e0");
+      }
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return copy;
+}
+
+// Whether the line looks like UTF-16: it starts with that byte-order mark,
+// or its first four bytes are two characters of the ASCII range (one byte
+// zero, one not, in the same order twice; a line after the first may begin
+// with the zero byte of the LF before it), or it is that zero byte alone,
+// after the last LF of a file.
+bool LooksLikeUtf16(std::string_view line) {
+  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
+  if (line.size() < 4) return line == std::string_view("\0", 1);
+  const bool zero = line[0] == '\0';
+  return (line[1] == '\0') != zero && (line[2] == '\0') == zero &&
+         (line[3] == '\0') != zero;
+}
+
 // The part of a parser message that tells where and what, as
 // " (column N: problem)"; empty when the message has another form. What
 // the parser last read is left out: it may be most of the line.
@@ -35,6 +149,95 @@ std::string ParseProblem(std::string_view message) {
   std::string_view problem = message.substr(column);
   problem = problem.substr(0, problem.find("; last read"));
   return " (" + std::string(problem) + ")";
+}
+
+// Of a line's JSON, keeps what is read of it: whether it is an object, and
+// its members "article", "title", "length_class" and "title_line" (the last
+// of a name, as in a parsed object; an array or object among them as an
+// empty one, since only its type is looked at). All else is skipped as it
+// is read: its size and depth cost no memory. Where and what the first
+// error is is kept, and the parse stops there.
+class MemberReader {
+ public:
+  using string_t = json::string_t;
+
+  bool is_object() const { return is_object_; }
+  const json& members() const { return members_; }
+  // " (column N: problem)" of the parser's error, or empty.
+  const std::string& problem() const { return problem_; }
+
+  bool null() { return Scalar([] { return json(nullptr); }); }
+  bool boolean(bool value) { return Scalar([=] { return json(value); }); }
+  bool number_integer(json::number_integer_t value) {
+    return Scalar([=] { return json(value); });
+  }
+  bool number_unsigned(json::number_unsigned_t value) {
+    return Scalar([=] { return json(value); });
+  }
+  bool number_float(json::number_float_t value, const string_t&) {
+    return Scalar([=] { return json(value); });
+  }
+  // The text is taken from the parser's buffer, not copied.
+  bool string(string_t& value) { return Scalar([&] { return json(std::move(value)); }); }
+  bool binary(json::binary_t&) { return true; }  // not in JSON text
+  bool start_object(std::size_t) { return Open(json::value_t::object); }
+  bool start_array(std::size_t) { return Open(json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(string_t& name) {
+    if (depth_ == 1) read_ = IsRead(name) ? std::optional<std::string>(name) : std::nullopt;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    problem_ = ParseProblem(e.what());
+    return false;
+  }
+
+ private:
+  static bool IsRead(const string_t& name) {
+    return name == "article" || name == "title" || name == "length_class" ||
+           name == "title_line";
+  }
+  template <typename MakeValue>
+  bool Scalar(MakeValue make_value) {
+    if (depth_ == 1 && read_) members_[*read_] = make_value();
+    return true;
+  }
+  bool Open(json::value_t type) {
+    if (depth_ == 0) is_object_ = type == json::value_t::object;
+    Scalar([=] { return json(type); });
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  bool is_object_ = false;
+  std::optional<std::string> read_;  // the read member whose value comes next
+  json members_ = json::object();
+  std::string problem_;
+};
+
+// Reads the members of line into reader; false with error set when the
+// line is not one JSON value followed by blanks.
+bool ReadMembers(std::string_view line, MemberReader* reader, std::string* error) {
+  const std::optional<std::string> finite = WithFiniteNumbers(line);
+  const std::string_view text = finite ? std::string_view(*finite) : line;
+  bool ok = json::sax_parse(text.begin(), text.end(), reader);
+  std::string problem = reader->problem();
+  // The parser takes a zero byte outside strings for the end of the input.
+  if (const std::size_t zero = line.find('\0'); ok && zero != std::string_view::npos) {
+    ok = false;
+    problem = " (column " + std::to_string(zero + 1) +
+              ": syntax error while parsing value - unexpected NUL byte; expected end of input)";
+  }
+  if (ok) return true;
+  *error = "not valid JSON" + problem;
+  if (LooksLikeUtf16(line)) *error += " (UTF-16? a batch must be UTF-8)";
+  return false;
 }
 
 // The string member key of object as a field text; absent gives the empty
@@ -90,13 +293,15 @@ bool ReadTitleLine(const json& object, bool* title_line, std::string* error) {
   return true;
 }
 
-// The input of one run from a parsed line, or false with error set.
-bool ReadArticleInput(const json& object, ArticleInput* input,
+// The input of one run from the members read of a line, or false with
+// error set.
+bool ReadArticleInput(const MemberReader& reader, ArticleInput* input,
                       std::size_t* replaced, std::string* error) {
-  if (!object.is_object()) {
+  if (!reader.is_object()) {
     *error = "not a JSON object";
     return false;
   }
+  const json& object = reader.members();
   bool title_line = false;
   if (!ReadText(object, "article", true, &input->article, replaced, error) ||
       !ReadText(object, "title", false, &input->title, replaced, error) ||
@@ -124,18 +329,16 @@ std::string JsonlErrorLine(std::size_t number, const std::string& message) {
 std::string SummarizeJsonLine(std::string_view line, std::size_t number,
                               int default_length_class) {
   if (IsBlank(line)) return JsonlErrorLine(number, "blank line");
-  json object;
-  try {
-    object = json::parse(line);
-  } catch (const json::parse_error& e) {
-    return JsonlErrorLine(number, "not valid JSON" + ParseProblem(e.what()));
-  }
   ArticleInput input;
   input.length_class = default_length_class;
   std::size_t replaced = 0;
   std::string error;
-  if (!ReadArticleInput(object, &input, &replaced, &error)) {
-    return JsonlErrorLine(number, error);
+  {
+    MemberReader reader;
+    if (!ReadMembers(line, &reader, &error) ||
+        !ReadArticleInput(reader, &input, &replaced, &error)) {
+      return JsonlErrorLine(number, error);
+    }
   }
 
   Workspace ws;
@@ -148,6 +351,10 @@ std::string SummarizeJsonLine(std::string_view line, std::size_t number,
 
 std::string JsonlResultLine(std::string_view line, std::size_t length,
                             std::size_t number, int default_length_class) {
+  if (length == line.size() && line.ends_with('\r')) {
+    line.remove_suffix(1);  // of a CR LF line break
+    --length;
+  }
   if (length > kMaxInputBytes) return JsonlErrorLine(number, TooLargeReason(length));
   if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   try {

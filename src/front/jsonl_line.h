@@ -2,9 +2,11 @@
 // string) and the optional members "title" (a string), "length_class" (an
 // integer from -1 to 3) and "title_line" (true: the title is the article's
 // first non-blank line, cut from it as --title-line does) goes in; one JSON
-// result line comes out. Costs
-// one summary run of the article, on a workspace of its own, so that lines
-// may be summarised on separate threads.
+// result line comes out. Costs one pass over the line, in which the parser
+// builds only the four members read (other members cost no memory, however
+// large, deep or numerous their values), and one summary run of the
+// article, on a workspace of its own, so that lines may be summarised on
+// separate threads.
 
 #ifndef QUILLET_FRONT_JSONL_LINE_H_
 #define QUILLET_FRONT_JSONL_LINE_H_
@@ -20,22 +22,27 @@ namespace quillet::front {
 // "replaced": the count of characters that GBK cannot hold, each made "?"}.
 // Texts go into the fields as in the plain mode: every line break becomes
 // CR LF. A missing "length_class" takes default_length_class, other
-// members are ignored. A line that is blank, not JSON, not an object,
-// without "article", with a member of the wrong type or value, with a text
-// holding U+0000, or with both "title" and "title_line": true gives
-// JsonlErrorLine instead. A U+FEFF at the start of a text is dropped.
+// members are ignored, whatever they hold (a number beyond the range of a
+// double too). A line that is blank, not JSON (anything but blanks after
+// the value, a NUL byte included), not an object, without "article", with
+// a member of the wrong type or value, with a text holding U+0000, or with
+// both "title" and "title_line": true gives JsonlErrorLine instead, whose
+// message quotes none of the line; a line that is not JSON and looks like
+// UTF-16 says so. A U+FEFF at the start of a text is dropped.
 std::string SummarizeJsonLine(std::string_view line, std::size_t number,
                               int default_length_class);
 
 // {"line": number, "error": message}, without a line break.
 std::string JsonlErrorLine(std::size_t number, const std::string& message);
 
-// The result line of an input line of length bytes, as a batch writes it:
-// SummarizeJsonLine of line, or the error line of a line over
-// kMaxInputBytes (whose text need not be kept: line may then be empty), or
-// of a run that failed ("internal error: ..."). A byte-order mark before
-// the first line (number 1), as editors on Windows write one, is dropped.
-// Never throws.
+// The result line of an input line of length bytes without its LF, as a
+// batch writes it: SummarizeJsonLine of line, or the error line of a line
+// over kMaxInputBytes (whose text need not be kept: line may then be
+// empty, and length then counts no final CR), or of a run that failed
+// ("internal error: ...", never an answer to what the line holds). A final
+// CR of a kept line belongs to a CR LF break: it is neither part of the
+// text nor counted. A byte-order mark before the first line (number 1), as
+// editors on Windows write one, is dropped. Never throws.
 std::string JsonlResultLine(std::string_view line, std::size_t length,
                             std::size_t number, int default_length_class);
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "front/read_input.h"
+
 namespace quillet::front {
 namespace {
 
@@ -25,6 +30,106 @@ TEST(SummarizeJsonLineTest, LineThatCannotBeSummarisedGivesAnErrorLine) {
   EXPECT_EQ(SummarizeJsonLine(R"({"article": 1})", 5, 0),
             R"({"line":5,"error":"\"article\" is not a string"})");
   EXPECT_EQ(SummarizeJsonLine(" \t", 6, 0), R"({"line":6,"error":"blank line"})");
+}
+
+
+// Whatever a member that is not read holds, the line gives what the bare
+// article gives.
+TEST(SummarizeJsonLineTest, MembersNotReadChangeNothing) {
+  const std::string article = R"("article": "The rail line opened today.")";
+  const std::string expected = SummarizeJsonLine("{" + article + "}", 1, 0);
+  ASSERT_EQ(expected.find("error"), std::string::npos) << expected;
+  const std::size_t kDepth = 100'000;
+  const std::vector<std::string> others = {
+      R"("x": 1e309)",
+      R"("x": -2e308)",
+      R"("x": 1E+99999999999999999999)",
+      R"("x": 0.00001e400)",
+      R"("x": [1e400, {"y": 1.5e309}, "1e309"])",
+      R"("x": 1.7976931348623157e308, "y": 1e-400)",  // the largest finite, an underflow
+      "\"x\": 1" + std::string(400, '0'),             // an integer beyond a double
+      "\"x\": " + std::string(kDepth, '[') + std::string(kDepth, ']'),
+      R"("x": {"article": 1, "title": 2, "length_class": 9, "title_line": 0})",
+      R"("x": "\" 1e999 \\", "y": true)",  // inside strings a number is text
+      R"("article": 1)",                   // of one name the last counts
+  };
+  for (const std::string& other : others) {
+    const std::string line = "{" + other + ", " + article + "}";
+    EXPECT_EQ(SummarizeJsonLine(line, 1, 0), expected) << line.substr(0, 80);
+  }
+}
+
+TEST(SummarizeJsonLineTest, BrokenLinesGiveShortErrorsNamingTheMember) {
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  const std::string kNotClass = R"("length_class" is not -1, 0, 1, 2 or 3)";
+  const std::string kUtf16 = " (UTF-16? a batch must be UTF-8)";
+  const std::string kEmpty =
+      "not valid JSON (column 1: syntax error while parsing value - unexpected end of "
+      "input; expected '[', '{', or a literal)";
+  const std::vector<Case> cases = {
+      {R"({"article": "e", "length_class": 1e309})", kNotClass},
+      {R"({"article": "e", "length_class": )" + std::string(100'000, '9') + "}", kNotClass},
+      {R"({"article": "e", "length_class": -)" + std::string(100'000, '9') + ".5}", kNotClass},
+      {R"({"article": 1e309})", R"("article" is not a string)"},
+      {R"({"article": "e", "article": [1e309]})", R"("article" is not a string)"},
+      {std::string("{\"article\": \"e\"}\0{\"article\": \"f\"}", 34),
+       "not valid JSON (column 17: syntax error while parsing value - unexpected NUL "
+       "byte; expected end of input)"},
+      {std::string("{\"article\": \"e\"} \0", 18),
+       "not valid JSON (column 18: syntax error while parsing value - unexpected NUL "
+       "byte; expected end of input)"},
+      {std::string("{\"article\": \"e\0\"}", 17),
+       "not valid JSON (column 15: syntax error while parsing value - invalid string: "
+       "control character U+0000 (NUL) must be escaped to \\u0000)"},
+      // UTF-16 little-endian with its mark, a later line of it (after the
+      // zero byte of the LF), the zero byte after its last LF; big-endian.
+      {std::string("\xFF\xFE{\0\"\0", 6),
+       "not valid JSON (column 1: syntax error while parsing value - invalid literal)" + kUtf16},
+      {std::string("\0{\0\"\0a\0", 7), kEmpty + kUtf16},
+      {std::string("\0", 1), kEmpty + kUtf16},
+      {std::string("{\0\"\0", 4),
+       "not valid JSON (column 2: syntax error while parsing object key - unexpected end "
+       "of input; expected string literal)" + kUtf16},
+      {std::string("\0\0", 2), kEmpty},
+  };
+  for (const Case& c : cases) {
+    const std::string result = SummarizeJsonLine(c.line, 3, 0);
+    EXPECT_EQ(result, JsonlErrorLine(3, c.error)) << c.line.substr(0, 80);
+    EXPECT_LT(result.size(), 200u);
+  }
+}
+
+// A number made finite keeps its place: the parser's columns after it are
+// those of a finite number of the same length.
+TEST(SummarizeJsonLineTest, ErrorsAfterAHugeNumberKeepTheirColumns) {
+  for (const char* tail : {"}", "", " 1}", "]}", "x}"}) {
+    EXPECT_EQ(SummarizeJsonLine(std::string(R"({"x": [1e999)") + tail, 1, 0),
+              SummarizeJsonLine(std::string(R"({"x": [10000)") + tail, 1, 0))
+        << tail;
+  }
+}
+
+// A CR LF break leaves neither the CR in the text nor a byte more in the
+// count: the limit and the columns are those of the line without it.
+TEST(JsonlResultLineTest, CrOfACrLfBreakIsNotPartOfTheLine) {
+  const std::string open = R"({"article": "e")";
+  EXPECT_EQ(JsonlResultLine(open + "\r", open.size() + 1, 1, 0),
+            JsonlResultLine(open, open.size(), 1, 0));
+
+  std::string at_limit = R"({"article": "e", "x": ")";
+  at_limit += std::string(kMaxInputBytes - at_limit.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(at_limit.size(), kMaxInputBytes);
+  const std::string summarised = JsonlResultLine(at_limit + "\r", kMaxInputBytes + 1, 1, 0);
+  EXPECT_EQ(summarised.find("error"), std::string::npos) << summarised.substr(0, 80);
+  EXPECT_EQ(summarised.find(R"("language":"english")"), 10u) << summarised.substr(0, 80);
+
+  const std::string too_large =
+      R"j({"line":1,"error":"too large (16777217 bytes; the limit is 16 MiB)"})j";
+  EXPECT_EQ(JsonlResultLine(at_limit + " ", kMaxInputBytes + 1, 1, 0), too_large);
+  EXPECT_EQ(JsonlResultLine("", kMaxInputBytes + 1, 1, 0), too_large);
 }
 
 }  // namespace
