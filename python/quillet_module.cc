@@ -4,21 +4,26 @@
 // RunArticle, and every result is the same JSON (WorkspaceJson, the batch's
 // result line), so the module and the command line agree byte for byte.
 //
-// The GIL is released while a summary runs; summarize_many runs its items
-// on threads of its own, one workspace per item. Costs what the runs cost,
-// plus a copy of each result into Python objects.
+// The GIL is released while a summary runs. summarize_many and
+// summarize_iter read their items a few per job ahead of the result handed
+// back and run them on a TaskPool, one workspace per item; the thread that
+// waits for a result takes the GIL at least every 100 ms to let Ctrl-C
+// through. Costs what the runs cost, plus a copy of each result into
+// Python objects.
 
 #include <pybind11/pybind11.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,8 +33,10 @@
 #include "front/json_output.h"
 #include "front/jsonl_line.h"
 #include "front/run_article.h"
+#include "front/title_line.h"
 #include "codec/gbk_codec.h"
 #include "samples/samples.h"
+#include "task_pool.h"
 #include "workspace/workspace.h"
 
 namespace py = pybind11;
@@ -114,8 +121,12 @@ std::optional<Problem> ReadInt(py::handle value, const std::string& name,
   if (low == -1 && high == 3) {
     return Problem{PyExc_ValueError, name + " must be -1, 0, 1, 2 or 3, not " + shown};
   }
-  return Problem{PyExc_ValueError,
-                 name + " must be at least " + std::to_string(low) + ", not " + shown};
+  if (high == LLONG_MAX) {
+    return Problem{PyExc_ValueError,
+                   name + " must be at least " + std::to_string(low) + ", not " + shown};
+  }
+  return Problem{PyExc_ValueError, name + " must be between " + std::to_string(low) + " and " +
+                                       std::to_string(high) + ", not " + shown};
 }
 
 std::optional<Problem> ReadLengthClass(py::handle value, const std::string& name, int* out) {
@@ -180,28 +191,45 @@ py::tuple RowsToPython(const Json& rows) {
   return out;
 }
 
-// The result of one run: the --json object of quillet-cli plus "replaced".
-// Immutable, so it is shared, never copied.
+// The result of one run: the --json object of quillet-cli plus "replaced",
+// kept as its JSON text until a member is read, then as the parsed
+// document. A batch's results are often written out or dropped unread, and
+// a text takes a quarter of the memory of its document and is one block to
+// free where the document is hundreds: a list of results unread is freed
+// ten times as fast (when Ctrl-C stops summarize_many too). Immutable;
+// used with the GIL held.
 class Summary {
  public:
-  explicit Summary(Json json) : json_(std::make_shared<const Json>(std::move(json))) {}
+  // text is JSON in the library's compact form, as WorkspaceJson writes it,
+  // so that it is the same text as the dump of its document.
+  explicit Summary(std::string text) : text_(std::move(text)) {}
 
-  const Json& json() const { return *json_; }
-  py::object Member(const char* key) const { return ToPython(json_->at(key)); }
-  py::tuple Rows(const char* key) const { return RowsToPython(json_->at(key)); }
-  std::string Text() const { return json_->dump(-1, ' ', false, Json::error_handler_t::replace); }
+  std::string Text() const {
+    return json_ ? json_->dump(-1, ' ', false, Json::error_handler_t::replace) : text_;
+  }
+  const Json& json() const {
+    if (!json_) {
+      json_ = std::make_shared<const Json>(Json::parse(text_));
+      std::string().swap(text_);
+    }
+    return *json_;
+  }
+  py::object Member(const char* key) const { return ToPython(json().at(key)); }
+  py::tuple Rows(const char* key) const { return RowsToPython(json().at(key)); }
 
  private:
-  std::shared_ptr<const Json> json_;
+  mutable std::string text_;  // until parsed
+  mutable std::shared_ptr<const Json> json_;
 };
 
 // One summary run, from the arguments as read to its result or problem.
 struct Job {
   TextArg article;
   TextArg title;
+  bool title_line = false;  // the title is cut from the article's head
   int length_class = 0;
   std::optional<Problem> problem;  // found before the run, or during it
-  Json result;
+  std::string result;              // the text of the Summary
 };
 
 // Runs job, without the GIL. Never throws: a failure becomes the job's
@@ -220,17 +248,31 @@ void RunJob(Job& job) {
       job.problem = Problem{PyExc_ValueError, error};
       return;
     }
+    if (job.title_line) {
+      front::TitledArticle titled = front::SplitTitleLine(input.article);
+      input.title = std::move(titled.title);
+      input.article = std::move(titled.article);
+    }
     Workspace ws;
     const std::optional<Language> language = front::RunArticle(input, ws);
-    // The command line writes this JSON as text; here it becomes the
-    // document that Summary reads.
-    job.result = Json::parse(front::WorkspaceJson(ws, language));
-    job.result["replaced"] = replaced;
+    job.result = "{";
+    front::AppendWorkspaceJsonMembers(job.result, ws, language);
+    job.result += ",\"replaced\":" + std::to_string(replaced) + "}";
+    job.result.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     job.problem = Problem{PyExc_MemoryError, "out of memory"};
   } catch (const std::exception& e) {
     job.problem = Problem{PyExc_RuntimeError, std::string("internal error: ") + e.what()};
   }
+}
+
+// The result of a job that has run: its Summary, or the exception object
+// of its problem.
+py::object ResultObject(Job& job) {
+  if (job.problem) {
+    return py::reinterpret_borrow<py::object>(job.problem->type)(job.problem->message);
+  }
+  return py::cast(Summary(std::move(job.result)));
 }
 
 Summary Summarize(py::handle article, py::handle title, py::handle length_class) {
@@ -246,8 +288,25 @@ Summary Summarize(py::handle article, py::handle title, py::handle length_class)
   return Summary(std::move(job.result));
 }
 
-// One item of summarize_many, numbered index, read into job (or its
-// problem set).
+// The member "title_line" of the dict item named name, as a batch line
+// has it: a bool, and when True there may be no "title".
+std::optional<Problem> ReadTitleLine(const py::dict& dict, const std::string& name,
+                                     bool* title_line) {
+  const py::object value = dict["title_line"];
+  if (!PyBool_Check(value.ptr())) {
+    return Problem{PyExc_TypeError,
+                   name + "[\"title_line\"] must be a bool, not " + TypeName(value)};
+  }
+  *title_line = value.ptr() == Py_True;
+  if (*title_line && dict.contains("title")) {
+    return Problem{PyExc_ValueError,
+                   name + ": \"title\" and \"title_line\": True both give the title"};
+  }
+  return std::nullopt;
+}
+
+// One item of a batch, numbered index, read into job (or its problem
+// set).
 void ReadItem(py::handle item, std::size_t index, int default_length_class, Job* job) {
   const std::string name = "items[" + std::to_string(index) + "]";
   job->length_class = default_length_class;
@@ -273,60 +332,173 @@ void ReadItem(py::handle item, std::size_t index, int default_length_class, Job*
     job->problem =
         ReadLengthClass(dict["length_class"], name + "[\"length_class\"]", &job->length_class);
   }
+  if (!job->problem && dict.contains("title_line")) {
+    job->problem = ReadTitleLine(dict, name, &job->title_line);
+  }
 }
 
-// Runs every job on up to threads threads; jobs taken in order.
-void RunJobs(std::vector<Job>& jobs, std::size_t threads) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) RunJob(jobs[i]);
-  };
-  threads = std::min(threads, jobs.size());
-  std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
+// quillet-cli's limit on --jobs.
+constexpr long long kMaxJobs = 1024;
+
+// Items read ahead of the result handed back, per job: enough to keep
+// every job busy while results are taken one by one, and memory does not
+// grow with the number of items.
+constexpr std::size_t kItemsAheadPerJob = 4;
+
+// The longest a wait for a result goes without looking for Ctrl-C.
+constexpr std::chrono::milliseconds kSignalCheckPeriod{100};
+
+// The items of summarize_many and summarize_iter: read from their iterable
+// a bounded number ahead of the result handed back, run on a TaskPool and
+// handed back in input order. Used with the GIL held; Close may come from
+// another thread while Next waits with the GIL released.
+class SummaryStream {
+ public:
+  // Raises TypeError or ValueError for a wrong argument.
+  SummaryStream(py::handle items, py::handle jobs, py::handle length_class);
+  SummaryStream(const SummaryStream&) = delete;
+  SummaryStream& operator=(const SummaryStream&) = delete;
+  ~SummaryStream() { Close(); }
+
+  // The result of the next item (ResultObject), or nullopt after the last
+  // one and once closed. An Exception from the iterable is raised in the
+  // place of the item it kept from being read, after the results before
+  // it; Ctrl-C and any other error close the stream and are raised at
+  // once.
+  std::optional<py::object> Next();
+
+  // Drops the items not yet run and waits for the running ones; the items
+  // and the iterable are let go.
+  void Close();
+
+ private:
+  // Reads items until enough wait or the iterable ends.
+  void ReadAhead();
+  // Waits until the next item to hand back has run, running queued items
+  // meanwhile and looking for Ctrl-C between them; false when the stream
+  // was closed meanwhile.
+  bool WaitForNext();
+
+  py::object iterator_;  // none once the iterable has ended
+  int default_length_class_ = 0;
+  std::size_t ahead_ = 0;
+  std::size_t read_ = 0;
+  std::size_t handed_back_ = 0;
+  std::deque<std::unique_ptr<Job>> pending_;  // read, not yet handed back
+  std::optional<py::error_already_set> read_error_;
+  bool closed_ = false;
+  bool in_next_ = false;
+  // jobs - 1 threads: the thread that waits for a result is the last job.
+  std::unique_ptr<TaskPool> pool_;
+};
+
+SummaryStream::SummaryStream(py::handle items, py::handle jobs, py::handle length_class) {
+  const std::string not_iterable =
+      "items must be an iterable of dicts or strings, not " + TypeName(items);
+  if (PyUnicode_Check(items.ptr()) || PyBytes_Check(items.ptr()) ||
+      PyDict_Check(items.ptr())) {
+    Raise(Problem{PyExc_TypeError, not_iterable});
+  }
+  std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxJobs);
+  if (!jobs.is_none()) {
+    long long number = 0;
+    RaiseIf(ReadInt(jobs, "jobs", 1, kMaxJobs, &number));
+    threads = static_cast<std::size_t>(number);
+  }
+  RaiseIf(ReadLengthClass(length_class, "length_class", &default_length_class_));
+  PyObject* iterator = PyObject_GetIter(items.ptr());
+  if (iterator == nullptr) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    PyErr_Clear();
+    Raise(Problem{PyExc_TypeError, not_iterable});
+  }
+  iterator_ = py::reinterpret_steal<py::object>(iterator);
+  ahead_ = threads * kItemsAheadPerJob;
+  pool_ = std::make_unique<TaskPool>(threads - 1);
+}
+
+std::optional<py::object> SummaryStream::Next() {
+  if (in_next_) Raise(Problem{PyExc_ValueError, "summarize_iter: already running"});
+  in_next_ = true;
+  struct Leave {
+    bool& in_next;
+    ~Leave() { in_next = false; }
+  } leave{in_next_};
+  try {
+    // Also when results come faster than they are taken, and no wait
+    // below looks.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    ReadAhead();
+    if (closed_) return std::nullopt;
+    if (pending_.empty()) {
+      std::optional<py::error_already_set> error = std::move(read_error_);
+      Close();
+      if (error) throw *error;
+      return std::nullopt;
+    }
+    if (!WaitForNext()) return std::nullopt;
+    const std::unique_ptr<Job> job = std::move(pending_.front());
+    pending_.pop_front();
+    ++handed_back_;
+    return ResultObject(*job);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void SummaryStream::ReadAhead() {
+  while (!closed_ && iterator_ && pending_.size() < ahead_) {
+    // Held here: the iterable's own code may close the stream.
+    const py::object iterator = iterator_;
+    const py::object item = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
+    if (!item) {
+      if (PyErr_Occurred()) {
+        py::error_already_set error;
+        if (!error.matches(PyExc_Exception)) throw error;
+        read_error_ = std::move(error);
+      }
+      iterator_ = py::object();
+      return;
+    }
+    if (closed_) return;
+    auto job = std::make_unique<Job>();
+    ReadItem(item, read_++, default_length_class_, job.get());
+    Job* const run = job.get();
+    pending_.push_back(std::move(job));
+    pool_->Add([run] { RunJob(*run); });
+  }
+}
+
+bool SummaryStream::WaitForNext() {
+  bool has_run = pool_->WaitRun(handed_back_, std::chrono::milliseconds(0));
+  while (!has_run) {
+    {
+      py::gil_scoped_release release;
+      has_run = pool_->RunQueued() ? pool_->WaitRun(handed_back_, std::chrono::milliseconds(0))
+                                   : pool_->WaitRun(handed_back_, kSignalCheckPeriod);
+    }
+    if (closed_) return false;
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  }
+  return true;
+}
+
+void SummaryStream::Close() {
+  closed_ = true;
+  {
+    py::gil_scoped_release release;
+    pool_->Stop();
+  }
+  pending_.clear();
+  read_error_.reset();
+  iterator_ = py::object();
 }
 
 py::list SummarizeMany(py::handle items, py::handle jobs, py::handle length_class) {
-  if (PyUnicode_Check(items.ptr()) || PyBytes_Check(items.ptr()) ||
-      PyDict_Check(items.ptr())) {
-    Raise(Problem{PyExc_TypeError,
-                  "items must be an iterable of dicts or strings, not " + TypeName(items)});
-  }
-  std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  if (!jobs.is_none()) {
-    long long number = 0;
-    RaiseIf(ReadInt(jobs, "jobs", 1, 1 << 16, &number));
-    threads = static_cast<std::size_t>(number);
-  }
-  int default_length_class = 0;
-  RaiseIf(ReadLengthClass(length_class, "length_class", &default_length_class));
-
-  py::iterator iterator;
-  try {
-    iterator = py::iter(items);
-  } catch (const py::error_already_set&) {
-    Raise(Problem{PyExc_TypeError,
-                  "items must be an iterable of dicts or strings, not " + TypeName(items)});
-  }
-  std::vector<Job> work;
-  for (py::handle item : iterator) {
-    work.emplace_back();
-    ReadItem(item, work.size() - 1, default_length_class, &work.back());
-  }
-  {
-    py::gil_scoped_release release;
-    RunJobs(work, threads);
-  }
+  SummaryStream stream(items, jobs, length_class);
   py::list results;
-  for (Job& job : work) {
-    if (job.problem) {
-      results.append(py::reinterpret_borrow<py::object>(job.problem->type)(job.problem->message));
-    } else {
-      results.append(py::cast(Summary(std::move(job.result))));
-    }
-  }
+  while (std::optional<py::object> result = stream.Next()) results.append(*result);
   return results;
 }
 
@@ -473,12 +645,15 @@ PYBIND11_MODULE(_quillet, m) {
       .def(
           "__eq__",
           [](const Summary& a, py::object b) {
-            return py::isinstance<Summary>(b) && a.json() == b.cast<const Summary&>().json();
+            return py::isinstance<Summary>(b) && a.Text() == b.cast<const Summary&>().Text();
           },
           py::is_operator())
       .def("__hash__", [](const Summary& s) { return std::hash<std::string>()(s.Text()); })
       .def(py::pickle([](const Summary& s) { return s.Text(); },
-                      [](const std::string& text) { return Summary(Json::parse(text)); }));
+                      [](std::string text) {
+                        if (!Json::accept(text)) throw std::invalid_argument("not a pickled Summary");
+                        return Summary(std::move(text));
+                      }));
 
   m.def("summarize", &Summarize, py::arg("article"), py::arg("title") = "",
         py::arg("length_class") = 0,
@@ -493,14 +668,60 @@ PYBIND11_MODULE(_quillet, m) {
   m.def("summarize_many", &SummarizeMany, py::arg("items"), py::arg("jobs") = py::none(),
         py::arg("length_class") = 0,
         "Summarizes many articles on jobs threads and returns a list in input order.\n\n"
-        "Each item is a dict {\"article\", \"title\", \"length_class\"} (only \"article\"\n"
-        "is required; other keys are ignored) or an article as str or bytes.\n"
-        "length_class is the class of items without one; jobs defaults to one\n"
-        "thread per core. An item that is wrong (another type, no \"article\", a\n"
-        "length_class out of range, a NUL character, over 16 MiB) gives, in its\n"
-        "place, the TypeError or ValueError that summarize would raise for it,\n"
-        "as an exception object, not raised; the other items are summarized all\n"
-        "the same. The GIL is released while the items run.");
+        "Each item is a dict {\"article\", \"title\", \"length_class\", \"title_line\"}\n"
+        "(only \"article\" is required; other keys are ignored) or an article as\n"
+        "str or bytes. \"title_line\": True takes the title from the article's\n"
+        "first non-blank line, as quillet-cli --title-line does; such an item may\n"
+        "not have a \"title\". length_class is the class of items without one;\n"
+        "jobs is from 1 to 1024, the calling thread one of them, and defaults to\n"
+        "one per core. An item that is wrong (another type, no \"article\", a\n"
+        "member of the wrong type or value, a NUL character, over 16 MiB) gives,\n"
+        "in its place, the TypeError or ValueError that summarize would raise for\n"
+        "it, as an exception object, not raised; the other items are summarized\n"
+        "all the same. Items are read a few per job ahead of the work, and the\n"
+        "GIL is released while they run. Ctrl-C raises KeyboardInterrupt within\n"
+        "moments: the items not yet started are dropped.");
+
+  // Iterators still open when the interpreter exits are closed first, so
+  // that no worker thread outlives it.
+  const py::object open_iterators = py::module_::import("weakref").attr("WeakSet")();
+  py::class_<SummaryStream>(m, "_SummaryIterator",
+                            "The iterator summarize_iter returns.")
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__",
+           [](SummaryStream& stream) {
+             std::optional<py::object> result = stream.Next();
+             if (!result) throw py::stop_iteration();
+             return std::move(*result);
+           })
+      .def("close", &SummaryStream::Close,
+           "Stops: the items not yet started are dropped, the running ones\n"
+           "waited for. Later calls of next() raise StopIteration.");
+  py::module_::import("atexit").attr("register")(py::cpp_function([open_iterators] {
+    for (py::handle iterator : py::list(open_iterators)) {
+      iterator.cast<SummaryStream&>().Close();
+    }
+  }));
+
+  m.def(
+      "summarize_iter",
+      [open_iterators](py::handle items, py::handle jobs, py::handle length_class) {
+        py::object iterator = py::cast(new SummaryStream(items, jobs, length_class),
+                                       py::return_value_policy::take_ownership);
+        open_iterators.attr("add")(iterator);
+        return iterator;
+      },
+      py::arg("items"), py::arg("jobs") = py::none(), py::arg("length_class") = 0,
+      "Summarizes articles as summarize_many does and yields the results in\n"
+      "input order as they come.\n\n"
+      "items may be any iterable, an endless one too: it is read lazily on the\n"
+      "calling thread, a few items per job ahead of the result yielded, so\n"
+      "memory does not grow with the number of items. Items and results are\n"
+      "those of summarize_many; an exception raised by items comes in the\n"
+      "place of the item it kept from being read. The calling thread runs items\n"
+      "only while it waits in next(). Leaving the loop early, close(), Ctrl-C or\n"
+      "an error stops the work: the items not yet started are dropped. Wrong\n"
+      "arguments raise TypeError or ValueError at the call.");
 
   m.def("jsonl_line", &JsonlLine, py::arg("line"), py::arg("number"),
         py::arg("length_class") = 0,

@@ -7,8 +7,8 @@
 The pipeline is the C++ of quillet-cli, so a Summary holds exactly what
 ``quillet-cli --json`` prints for the same input, and :func:`jsonl_line`
 gives exactly the line ``quillet-cli --jsonl`` writes. Batches run on
-threads with :func:`summarize_many`, and on a Dask cluster with
-:mod:`quillet.dask`.
+threads with :func:`summarize_many` (a list) or :func:`summarize_iter` (a
+stream of any length), and on a Dask cluster with :mod:`quillet.dask`.
 """
 
 import types
@@ -20,6 +20,7 @@ from quillet._quillet import (
     __version__ as __version__,
     jsonl_line as jsonl_line,
     summarize as summarize,
+    summarize_iter as summarize_iter,
     summarize_many as summarize_many,
 )
 from quillet import _quillet
@@ -45,5 +46,6 @@ __all__ = [
     "jsonl_line",
     "samples",
     "summarize",
+    "summarize_iter",
     "summarize_many",
 ]

@@ -2,8 +2,15 @@
 same results, and bad arguments the errors that name them."""
 
 import concurrent.futures
+import itertools
 import json
+import os
 import pickle
+import signal
+import subprocess
+import sys
+import textwrap
+import time
 
 import pytest
 
@@ -105,9 +112,14 @@ BAD_CALLS = [
      "article: too large (16777217 bytes; the limit is 16 MiB)"),
     (lambda: quillet.summarize_many("abc"), TypeError, "items must be an iterable"),
     (lambda: quillet.summarize_many(5), TypeError, "items must be an iterable"),
-    (lambda: quillet.summarize_many([], jobs=0), ValueError, "jobs must be at least 1, not 0"),
+    (lambda: quillet.summarize_many([], jobs=0), ValueError, "jobs must be between 1 and 1024, not 0"),
+    (lambda: quillet.summarize_many([], jobs=1025), ValueError, "jobs must be between 1 and 1024, not 1025"),
     (lambda: quillet.summarize_many([], jobs=2.0), TypeError, "jobs must be an int"),
-    (lambda: quillet.summarize_many([], length_class=9), ValueError, "length_class must be"),
+    (lambda: quillet.summarize_many([], length_class=9), ValueError, "length_class must be -1, 0, 1, 2 or 3, not 9"),
+    # summarize_iter checks its arguments at the call, not at the first next().
+    (lambda: quillet.summarize_iter(b"abc"), TypeError, "items must be an iterable"),
+    (lambda: quillet.summarize_iter([], jobs=-1), ValueError, "jobs must be between 1 and 1024, not -1"),
+    (lambda: quillet.summarize_iter([], length_class=-2), ValueError, "length_class must be"),
     (lambda: quillet.jsonl_line(b"{}", 0), ValueError, "number must be at least 1, not 0"),
     (lambda: quillet.jsonl_line(["{}"], 1), TypeError, "line must be str or bytes"),
     (lambda: quillet.jsonl_line("{}", 1, length_class=5), ValueError, "length_class must be"),
@@ -121,7 +133,14 @@ def test_bad_arguments_raise_errors_that_name_them(call, error, message):
     assert message in str(caught.value)
 
 
-def test_summarize_many_keeps_order_and_puts_errors_in_place():
+BATCHES = {
+    "many": quillet.summarize_many,
+    "iter": lambda items, **options: list(quillet.summarize_iter(items, **options)),
+}
+
+
+@pytest.mark.parametrize("batch", BATCHES.values(), ids=BATCHES.keys())
+def test_batches_keep_order_and_put_errors_in_place(batch):
     chinese = quillet.samples["chinese"]
     items = [
         {"article": chinese.article, "title": chinese.title, "length_class": 2, "other": 1},
@@ -133,12 +152,16 @@ def test_summarize_many_keeps_order_and_puts_errors_in_place():
         {"article": ARTICLE, "title": 3},
         {"article": "e" * ((16 << 20) + 1)},
         ARTICLE.encode("gbk"),
+        {"article": ARTICLE, "title_line": 1},
+        {"article": ARTICLE, "title": "", "title_line": True},
+        {"article": chinese.title + "\n" + chinese.article, "title_line": True, "length_class": 2},
     ]
-    results = quillet.summarize_many(iter(items), jobs=2, length_class=1)
+    results = batch(iter(items), jobs=2, length_class=1)
     assert len(results) == len(items)
     assert results[0] == quillet.summarize(chinese.article, chinese.title, 2)
     assert results[1] == quillet.summarize(ARTICLE, length_class=1)
     assert results[8] == results[1]
+    assert results[11] == results[0]
     expected_errors = {
         2: (TypeError, "items[2] must be a dict, str or bytes, not int"),
         3: (ValueError, 'items[3] has no "article"'),
@@ -146,10 +169,165 @@ def test_summarize_many_keeps_order_and_puts_errors_in_place():
         5: (ValueError, 'items[5]["article"]: NUL character (U+0000) at index 3'),
         6: (TypeError, 'items[6]["title"] must be str or bytes, not int'),
         7: (ValueError, 'items[7]["article"]: too large'),
+        9: (TypeError, 'items[9]["title_line"] must be a bool, not int'),
+        10: (ValueError, 'items[10]: "title" and "title_line": True both give the title'),
     }
     for index, (error, message) in expected_errors.items():
         assert type(results[index]) is error
         assert message in str(results[index])
+
+
+# Articles whose title is their first non-blank line: blank lines (a
+# full-width space among them) before it, blanks around it, none at all.
+TITLE_LINE_TEXTS = [
+    "\n \u3000\t\n  Ferry service opens  \r\n\n" + ARTICLE,
+    quillet.samples["chinese"].title + "\n" + quillet.samples["chinese"].article,
+    "The ferry opened.",
+    " \n\t\n",
+]
+
+
+@pytest.mark.parametrize("text", TITLE_LINE_TEXTS, ids=range(len(TITLE_LINE_TEXTS)))
+def test_a_title_line_item_is_the_cli_title_line(tmp_path, text):
+    path = tmp_path / "article.txt"
+    path.write_text(text, encoding="utf-8")
+    expected = with_replaced(cli_json("--title-line", "-l", 1, path))
+    [result] = quillet.summarize_many([{"article": text, "title_line": True}], length_class=1)
+    assert_same(result, expected)
+    [result] = quillet.summarize_many([{"article": text, "title": "t", "title_line": False}])
+    assert result == quillet.summarize(text, "t")
+
+
+def thread_count():
+    return len(os.listdir("/proc/self/task"))
+
+
+def test_summarize_iter_reads_an_endless_iterable_a_bounded_way_ahead():
+    articles = [article for _, _, article in corpus_articles()]
+    expected = [quillet.summarize(article, length_class=c)
+                for article in articles for c in LENGTH_CLASSES]
+    pulled = 0
+
+    def endless():
+        nonlocal pulled
+        for n in itertools.count():
+            pulled += 1
+            yield {"article": articles[n // 5 % len(articles)], "length_class": n % 5 - 1}
+
+    jobs = 3
+    for n, result in zip(range(3 * len(expected)), quillet.summarize_iter(endless(), jobs=jobs)):
+        assert result == expected[n % len(expected)]
+        assert pulled <= n + 1 + 8 * jobs
+
+
+def test_an_error_of_the_iterable_comes_in_the_place_of_its_item():
+    def items():
+        yield ARTICLE
+        yield 5
+        raise OSError("disk gone")
+
+    before = thread_count()
+    results = quillet.summarize_iter(items(), jobs=2)
+    assert next(results) == quillet.summarize(ARTICLE)
+    assert type(next(results)) is TypeError
+    with pytest.raises(OSError, match="disk gone"):
+        next(results)
+    assert next(results, None) is None
+    assert thread_count() == before
+    with pytest.raises(OSError, match="disk gone"):
+        quillet.summarize_many(items(), jobs=2)
+
+
+def leave_by_break():
+    for n, _ in enumerate(quillet.summarize_iter(itertools.repeat(ARTICLE), jobs=4)):
+        if n == 20:
+            break
+
+
+def leave_by_close():
+    results = quillet.summarize_iter(itertools.repeat(ARTICLE), jobs=4)
+    list(itertools.islice(results, 20))
+    results.close()
+    assert next(results, None) is None
+
+
+def leave_a_generator_over_it():
+    outer = (r for r in quillet.summarize_iter(itertools.repeat(ARTICLE), jobs=4))
+    list(itertools.islice(outer, 20))
+    del outer
+
+
+@pytest.mark.parametrize("leave", [leave_by_break, leave_by_close, leave_a_generator_over_it])
+def test_leaving_summarize_iter_early_ends_its_threads(leave):
+    before = thread_count()
+    leave()
+    assert thread_count() == before
+
+
+# Runs a batch far longer than the test waits; prints "started" once inside
+# it and, on KeyboardInterrupt, "interrupted" and the threads then left.
+INTERRUPTED = textwrap.dedent("""
+    import os, sys, quillet
+    items = [quillet.samples["english"].article] * 200_000
+    results = None
+    try:
+        if sys.argv[1] == "many":
+            print("started", flush=True)
+            quillet.summarize_many(items, jobs=2)
+        else:
+            results = quillet.summarize_iter(iter(items), jobs=2)
+            next(results)
+            print("started", flush=True)
+            for _ in results:
+                pass
+        print("finished", flush=True)
+    except KeyboardInterrupt:
+        # Ctrl-C may come between two next() calls: the iterator is then
+        # still open until it is dropped.
+        results = None
+        print("interrupted", len(os.listdir("/proc/self/task")), flush=True)
+""")
+
+
+@pytest.mark.parametrize("call", ["many", "iter"])
+def test_ctrl_c_stops_a_batch_and_drops_its_queued_work(call):
+    child = subprocess.Popen([sys.executable, "-c", INTERRUPTED, call],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        assert child.stdout.readline() == b"started\n"
+        time.sleep(1)
+        child.send_signal(signal.SIGINT)
+        # Generous: the point is that it ends long before the batch would.
+        out, err = child.communicate(timeout=10)
+    finally:
+        child.kill()
+        child.wait()
+    assert (out, err) == (b"interrupted 1\n", b"")
+
+
+def test_open_iterators_do_not_trouble_the_exit():
+    script = textwrap.dedent("""
+        import itertools, threading, quillet
+        article = quillet.samples["english"].article
+        kept = quillet.summarize_iter(itertools.repeat(article), jobs=3)
+        next(kept)
+        cycle = [quillet.summarize_iter(itertools.repeat(article), jobs=3)]
+        cycle.append(cycle)
+        next(cycle[0])
+        started = threading.Event()
+
+        def in_a_daemon_thread():
+            results = quillet.summarize_iter(itertools.repeat(article), jobs=2)
+            next(results)
+            started.set()
+            for _ in results:
+                pass
+
+        threading.Thread(target=in_a_daemon_thread, daemon=True).start()
+        started.wait()
+    """)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, timeout=60)
+    assert (done.returncode, done.stderr) == (0, b"")
 
 
 def test_threads_give_the_results_of_one_thread():
@@ -162,6 +340,7 @@ def test_threads_give_the_results_of_one_thread():
     items = [{"title": t, "article": a, "length_class": c} for a, t, c in inputs]
     assert quillet.summarize_many(items, jobs=3) == alone
     assert quillet.summarize_many(items, jobs=1) == alone
+    assert list(quillet.summarize_iter(items, jobs=1024)) == alone
 
 
 def test_summary_is_immutable_and_pickles():
@@ -174,6 +353,12 @@ def test_summary_is_immutable_and_pickles():
     assert summary.to_dict()["summary"] != "changed"
     copy = pickle.loads(pickle.dumps(summary))
     assert copy == summary and hash(copy) == hash(summary)
+    # A result read and one not yet read are equal all the same.
+    for _, title, article in corpus_articles():
+        unread, read = quillet.summarize(article, title), quillet.summarize(article, title)
+        assert read.sentences
+        assert read == unread and hash(read) == hash(unread)
+        assert pickle.dumps(read) == pickle.dumps(unread)
     assert summary.language in repr(summary)
 
 
