@@ -26,9 +26,10 @@ from quillet import _quillet
 # Where users find it, so that help(), signatures and pickles name it so.
 Summary.__module__ = __name__
 
-# The functions below are typed doors to the extension's, which take any
-# object and check it themselves, raising the errors that name the argument.
-# They add one Python call per call, nothing per item of a batch.
+# The functions below give the extension's functions, which take any object
+# and check it themselves (the errors name the argument), their types and
+# docstrings. They cost one Python call more per call, well under a
+# microsecond, and nothing per item of a batch.
 
 
 def summarize(article: str | bytes, title: str | bytes = "", length_class: int = 0) -> Summary:
