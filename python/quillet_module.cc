@@ -605,7 +605,7 @@ PYBIND11_MODULE(_quillet, m) {
   using namespace quillet::python;
   m.doc() =
       "The summary pipeline of Quillet, built from the same C++ as quillet-cli.\n\n"
-      "Use the package quillet, which re-exports what is public here.";
+      "Use the package quillet: its typed functions call the ones here.";
   m.attr("__version__") = QUILLET_VERSION;
   m.attr("MAX_INPUT_BYTES") = front::kMaxInputBytes;
 
@@ -657,30 +657,11 @@ PYBIND11_MODULE(_quillet, m) {
 
   m.def("summarize", &Summarize, py::arg("article"), py::arg("title") = "",
         py::arg("length_class") = 0,
-        "Summarizes one article and returns a Summary.\n\n"
-        "article and title are str (taken as quillet-cli takes UTF-8 input: every\n"
-        "line break becomes CR LF, a character GBK cannot hold becomes \"?\") or\n"
-        "bytes (GBK, as quillet-cli -e gbk). length_class is -1 (none selected)\n"
-        "or 0..3. Raises TypeError for an argument of another type, ValueError for\n"
-        "a length_class out of range, a text holding NUL, a str holding a lone\n"
-        "surrogate, or a text over 16 MiB. The GIL is released during the run.");
+        "The run behind quillet.summarize, which documents it.");
 
   m.def("summarize_many", &SummarizeMany, py::arg("items"), py::arg("jobs") = py::none(),
         py::arg("length_class") = 0,
-        "Summarizes many articles on jobs threads and returns a list in input order.\n\n"
-        "Each item is a dict {\"article\", \"title\", \"length_class\", \"title_line\"}\n"
-        "(only \"article\" is required; other keys are ignored) or an article as\n"
-        "str or bytes. \"title_line\": True takes the title from the article's\n"
-        "first non-blank line, as quillet-cli --title-line does; such an item may\n"
-        "not have a \"title\". length_class is the class of items without one;\n"
-        "jobs is from 1 to 1024, the calling thread one of them, and defaults to\n"
-        "one per core. An item that is wrong (another type, no \"article\", a\n"
-        "member of the wrong type or value, a NUL character, over 16 MiB) gives,\n"
-        "in its place, the TypeError or ValueError that summarize would raise for\n"
-        "it, as an exception object, not raised; the other items are summarized\n"
-        "all the same. Items are read a few per job ahead of the work, and the\n"
-        "GIL is released while they run. Ctrl-C raises KeyboardInterrupt within\n"
-        "moments: the items not yet started are dropped.");
+        "The run behind quillet.summarize_many, which documents it.");
 
   // Iterators still open when the interpreter exits are closed first, so
   // that no worker thread outlives it.
@@ -712,24 +693,11 @@ PYBIND11_MODULE(_quillet, m) {
         return iterator;
       },
       py::arg("items"), py::arg("jobs") = py::none(), py::arg("length_class") = 0,
-      "Summarizes articles as summarize_many does and yields the results in\n"
-      "input order as they come.\n\n"
-      "items may be any iterable, an endless one too: it is read lazily on the\n"
-      "calling thread, a few items per job ahead of the result yielded, so\n"
-      "memory does not grow with the number of items. Items and results are\n"
-      "those of summarize_many; an exception raised by items comes in the\n"
-      "place of the item it kept from being read. The calling thread runs items\n"
-      "only while it waits in next(). Leaving the loop early, close(), Ctrl-C or\n"
-      "an error stops the work: the items not yet started are dropped. Wrong\n"
-      "arguments raise TypeError or ValueError at the call.");
+      "The run behind quillet.summarize_iter, which documents it.");
 
   m.def("jsonl_line", &JsonlLine, py::arg("line"), py::arg("number"),
         py::arg("length_class") = 0,
-        "The result line that quillet-cli --jsonl writes for one input line.\n\n"
-        "line is the input line as str or bytes (one final LF is dropped); number\n"
-        "is its line number, from 1; length_class is the class of a line without\n"
-        "one (quillet-cli -l). Returns the text without a line break; a broken\n"
-        "line gives its error line, as in the batch.");
+        "The run behind quillet.jsonl_line, which documents it.");
 
   m.def("_jsonl_chunk", &JsonlChunk, py::arg("lines"), py::arg("first_number"),
         py::arg("length_class"),

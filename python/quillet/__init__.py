@@ -13,17 +13,91 @@ stream of any length), and on a Dask cluster with :mod:`quillet.dask`.
 
 import types
 import typing
+from collections.abc import Iterable, Mapping
 
 from quillet._quillet import (
     MAX_INPUT_BYTES as MAX_INPUT_BYTES,
     Summary as Summary,
+    _SummaryIterator,
     __version__ as __version__,
-    jsonl_line as jsonl_line,
-    summarize as summarize,
-    summarize_iter as summarize_iter,
-    summarize_many as summarize_many,
 )
 from quillet import _quillet
+
+# Where users find it, so that help(), signatures and pickles name it so.
+Summary.__module__ = __name__
+
+# The functions below give the extension's functions, which take any object
+# and check it themselves (the errors name the argument), their types and
+# docstrings. They cost one Python call more per call, well under a
+# microsecond, and nothing per item of a batch.
+
+
+def summarize(article: str | bytes, title: str | bytes = "", length_class: int = 0) -> Summary:
+    """Summarizes one article and returns a Summary.
+
+    article and title are str (taken as quillet-cli takes UTF-8 input: every
+    line break becomes CR LF, a character GBK cannot hold becomes "?") or
+    bytes (GBK, as quillet-cli -e gbk). length_class is -1 (none selected)
+    or 0..3. Raises TypeError for an argument of another type, ValueError for
+    a length_class out of range, a text holding NUL, a str holding a lone
+    surrogate, or a text over 16 MiB. The GIL is released during the run.
+    """
+    return _quillet.summarize(article, title, length_class)
+
+
+def summarize_many(
+    items: Iterable[str | bytes | Mapping[str, typing.Any]],
+    jobs: int | None = None,
+    length_class: int = 0,
+) -> list[Summary | Exception]:
+    """Summarizes many articles on jobs threads and returns a list in input order.
+
+    Each item is a dict {"article", "title", "length_class", "title_line"}
+    (only "article" is required; other keys are ignored) or an article as
+    str or bytes. "title_line": True takes the title from the article's
+    first non-blank line, as quillet-cli --title-line does; such an item may
+    not have a "title". length_class is the class of items without one;
+    jobs is from 1 to 1024, the calling thread one of them, and defaults to
+    one per core. An item that is wrong (another type, no "article", a
+    member of the wrong type or value, a NUL character, over 16 MiB) gives,
+    in its place, the TypeError or ValueError that summarize would raise for
+    it, as an exception object, not raised; the other items are summarized
+    all the same. Items are read a few per job ahead of the work, and the
+    GIL is released while they run. Ctrl-C raises KeyboardInterrupt within
+    moments: the items not yet started are dropped.
+    """
+    return _quillet.summarize_many(items, jobs, length_class)
+
+
+def summarize_iter(
+    items: Iterable[str | bytes | Mapping[str, typing.Any]],
+    jobs: int | None = None,
+    length_class: int = 0,
+) -> _SummaryIterator:
+    """Summarizes articles as summarize_many does and yields the results in
+    input order as they come.
+
+    items may be any iterable, an endless one too: it is read lazily on the
+    calling thread, a few items per job ahead of the result yielded, so
+    memory does not grow with the number of items. Items and results are
+    those of summarize_many; an exception raised by items comes in the
+    place of the item it kept from being read. The calling thread runs items
+    only while it waits in next(). Leaving the loop early, close(), Ctrl-C or
+    an error stops the work: the items not yet started are dropped. Wrong
+    arguments raise TypeError or ValueError at the call.
+    """
+    return _quillet.summarize_iter(items, jobs, length_class)
+
+
+def jsonl_line(line: str | bytes, number: int, length_class: int = 0) -> str:
+    """The result line that quillet-cli --jsonl writes for one input line.
+
+    line is the input line as str or bytes (one final LF is dropped); number
+    is its line number, from 1; length_class is the class of a line without
+    one (quillet-cli -l). Returns the text without a line break; a broken
+    line gives its error line, as in the batch.
+    """
+    return _quillet.jsonl_line(line, number, length_class)
 
 
 class Sample(typing.NamedTuple):

@@ -1,11 +1,16 @@
 """The module quillet against quillet-cli: the same inputs must give the
 same results, and bad arguments the errors that name them."""
 
+import ast
 import concurrent.futures
 import itertools
 import json
+import inspect
 import os
+import pathlib
 import pickle
+import pydoc
+import re
 import signal
 import subprocess
 import sys
@@ -131,6 +136,28 @@ def test_bad_arguments_raise_errors_that_name_them(call, error, message):
     with pytest.raises(error) as caught:
         call()
     assert message in str(caught.value)
+
+
+def test_signatures_show_the_types_the_stub_declares():
+    stub = pathlib.Path(quillet._quillet.__file__).with_name("_quillet.pyi")
+    declared = {node.name: node for node in ast.parse(stub.read_text()).body
+                if isinstance(node, ast.FunctionDef)}
+
+    def plain(signature):
+        """Without module prefixes and spaces around "=": ast and inspect differ there."""
+        signature = re.sub(r"\b(collections\.abc|typing|quillet\._quillet|quillet)\.", "", signature)
+        return re.sub(r"\s*=\s*", "=", signature)
+
+    for name in ("summarize", "summarize_many", "summarize_iter", "jsonl_line"):
+        function = getattr(quillet, name)
+        signature = str(inspect.signature(function))
+        node = declared[name]
+        assert plain(signature) == plain(f"({ast.unparse(node.args)}) -> {ast.unparse(node.returns)}")
+        # help() shows them, with the docstring.
+        shown = pydoc.render_doc(function, renderer=pydoc.plaintext)
+        assert f"{name}{signature}\n    {function.__doc__.splitlines()[0]}" in shown
+    assert str(inspect.signature(quillet.summarize)) == \
+        "(article: str | bytes, title: str | bytes = '', length_class: int = 0) -> quillet.Summary"
 
 
 BATCHES = {
