@@ -94,8 +94,13 @@ bool ReadTitle(const CliOptions& options, Title* title, std::string* error) {
   title->name = InputName(*options.title_file);
   std::string bytes;
   if (!ReadInput(*options.title_file, &bytes, error)) return false;
-  return ToFieldText(WithoutFinalLineBreak(std::move(bytes)), options.encoding, title->name,
-                     &title->text, &title->replaced, error, &title->note);
+  if (!ToFieldText(bytes, options.encoding, title->name, &title->text, &title->replaced, error,
+                   &title->note)) {
+    return false;
+  }
+  // Dropped once decoded: in UTF-16 a line break is two bytes.
+  title->text = GbkText(WithoutFinalLineBreak(title->text.bytes()));
+  return true;
 }
 
 std::string Dump(const nlohmann::ordered_json& value) {

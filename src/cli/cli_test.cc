@@ -178,7 +178,7 @@ TEST(CliTest, JsonOfAOneSentenceArticle) {
 TEST(CliTest, ErrorsNameTheInputAndExitWithTwo) {
   const TempFile nul_article(std::string("The\0end", 7));
   const TempFile nul_title(std::string("T\0", 2));
-  const TempFile bad_utf8("ok \xE7\x9A");
+  const TempFile bad_utf8("ok \xE7\x9A!");
   const TempFile gbk_title("\xD6\xC7\xBB\xDB");  // 智慧 in GBK
   // 100 MB that take no disk: refused by its size, before any is read.
   const TempFile huge("");
