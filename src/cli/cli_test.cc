@@ -221,6 +221,9 @@ TEST(CliTest, ErrorsNameTheInputAndExitWithTwo) {
        "than UTF-8, GB18030 and UTF-16)"},
       {{"--frobnicate"}, "", "The following argument was not expected: --frobnicate (see --help)"},
       {{"-", "a.txt", "-"}, "", "\"-\" (standard input) can be given only once (see --help)"},
+      {{"--title-file", "-", "-"}, "Title\nThe article.",
+       "--title-file - and the article both read standard input (no FILE is \"-\") (see "
+       "--help)"},
       {{"--jsonl", "a", "b"}, "",
        "--jsonl reads one file of JSON lines, not 2 (join them with cat) (see --help)"},
       {{"-l", "4"}, "",
