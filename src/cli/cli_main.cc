@@ -107,11 +107,21 @@ std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The one diagnostic of a run without a summary.
-std::string NoSummaryReason(const GbkText& article) {
+// The one diagnostic of a finished run without a summary; empty when there
+// is none to give.
+std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
+                            std::optional<Language> language) {
   if (article.empty()) return "no summary: the article is empty";
-  return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-         "English (it holds no letter e)";
+  if (!language) {
+    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
+           "English (it holds no letter e)";
+  }
+  // The workspace, not a second reading of the rules, tells that no piece
+  // of the article was taken as a sentence.
+  if (ws.SentenceTable.RowCount() == 0) {
+    return "no summary: no sentence of the article is long enough (15 bytes or more)";
+  }
+  return "";
 }
 
 // What summarising one article file came to.
@@ -191,7 +201,9 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (!language) outcome.messages.push_back(name + ": " + NoSummaryReason(input.article));
+  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+    outcome.messages.push_back(name + ": " + why);
+  }
   outcome.output = RenderOutput(run, path, ws, language);
   return outcome;
 }
@@ -253,7 +265,9 @@ int RunSample(const CliOptions& options) {
   input.article = sample.text;
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (!language) Complain("the sample: " + NoSummaryReason(input.article));
+  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+    Complain("the sample: " + why);
+  }
   const Title no_title;
   const FileRun run{options, no_title, false};
   std::string error;

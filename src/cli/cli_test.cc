@@ -75,7 +75,10 @@ TEST(CliTest, UnrepresentableCharactersAreCountedOnOneLine) {
   const ProcessResult result =
       RunCli({"--json", "--title-file", title.path()}, "e \xEA\xB0\x80 \xF0\x9F\x98\x80");
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.err, "quillet-cli: 3 characters that GBK cannot hold replaced by \"?\"\n");
+  EXPECT_EQ(result.err,
+            "quillet-cli: 3 characters that GBK cannot hold replaced by \"?\"\n"
+            "quillet-cli: standard input: no summary: no sentence of the article is long "
+            "enough (15 bytes or more)\n");
   EXPECT_EQ(ContentBytesInStatus(result), "5");  // "e ? ?"
 }
 
@@ -107,6 +110,38 @@ TEST(CliTest, NoLanguageGivesAnEmptySummaryAndOneLineWhy) {
     EXPECT_EQ(json.out,
               "{\"language\":null,\"summary\":\"\",\"status\":\"\",\"keywords\":\"\","
               "\"sentences\":[],\"terms\":[],\"summary_rows\":[]}\n");
+  }
+}
+
+// An article of its language with no sentence long enough to take gets an
+// empty summary, and says so as the other empty cases do.
+TEST(CliTest, NoLongEnoughSentenceGivesOneLineWhy) {
+  const std::string why =
+      ": no summary: no sentence of the article is long enough (15 bytes or more)\n";
+  const struct {
+    std::string article;
+    const char* language;
+  } cases[] = {
+      {"Rain fell. We ate.\nThe end.", "english"},
+      {"下雨了。的确。", "chinese"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult plain = RunCli({}, c.article);
+    EXPECT_EQ(plain.exit_status, 0) << c.article;
+    EXPECT_EQ(plain.out, "\n") << c.article;
+    EXPECT_EQ(plain.err, "quillet-cli: standard input" + why) << c.article;
+
+    const TempFile file(c.article);
+    const ProcessResult json = RunCli({"--json", file.path(), "-"}, c.article);
+    EXPECT_EQ(json.exit_status, 0) << c.article;
+    EXPECT_EQ(json.err, "quillet-cli: " + file.path() + why + "quillet-cli: standard input" + why);
+    for (const std::string& line : {json.out.substr(0, json.out.find('\n') + 1),
+                                   json.out.substr(json.out.find('\n') + 1)}) {
+      const nlohmann::json object = nlohmann::json::parse(line);
+      EXPECT_EQ(object["language"], c.language) << line;
+      EXPECT_EQ(object["summary"], "") << line;
+      EXPECT_EQ(object["sentences"], nlohmann::json::array()) << line;
+    }
   }
 }
 
@@ -326,8 +361,8 @@ TEST(CliTest, HelpAndVersion) {
 
 TEST(CliTest, ClosedOutputIsAnError) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
-      {{}, "e"},
-      {{"--json"}, "e"},
+      {{}, "The rail line opened today."},
+      {{"--json"}, "The rail line opened today."},
       {{"--jsonl"}, "{\"article\": \"e\"}\n{\"article\": \"f\"}\n"},
       // Several workers, each of which may be the one writing when the
       // output fails.
