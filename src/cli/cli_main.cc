@@ -1,18 +1,23 @@
 #include "cli/cli_main.h"
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "front/read_input.h"
 #include "cli/cli_options.h"
+#include "cli/output_gate.h"
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
 #include "front/ordered_runs.h"
@@ -26,7 +31,9 @@ namespace {
 
 using front::AppendWorkspaceJsonMembers;
 using front::ArticleInput;
+using front::BatchInput;
 using front::BatchOptions;
+using front::BatchOutput;
 using front::FromFieldText;
 using front::InputName;
 using front::OpenInput;
@@ -46,18 +53,53 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "quillet-cli: %s\n", message.c_str());
 }
 
-// Writes all of text to standard output and flushes it; false with an
-// error message when the stream fails (a closed pipe, a full disk).
-bool WriteOutput(const std::string& text, std::string* error) {
-  errno = 0;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                  std::fflush(stdout) == 0;
-  if (!ok) {
-    *error = std::string("standard output: ") +
-             (errno != 0 ? std::strerror(errno) : "write failed");
-  }
-  return ok;
+std::string OutputError(int error_number) {
+  return std::string("standard output: ") +
+         (error_number != 0 ? std::strerror(error_number) : "write failed");
 }
+
+// Writes all of text, which holds `results` whole results, to standard
+// output through the gate and flushes it; false with an error message when
+// the stream fails (a closed pipe, a full disk).
+bool WriteOutput(OutputGate& gate, const std::string& text, std::size_t results,
+                 std::string* error) {
+  int error_number = 0;
+  if (gate.WriteAndFlush(text, results, &error_number)) return true;
+  *error = OutputError(error_number);
+  return false;
+}
+
+// The descriptor of the batch input, read on the batch's reader thread.
+class FdInput : public BatchInput {
+ public:
+  explicit FdInput(int fd) : fd_(fd) {}
+  long Read(char* data, std::size_t size, int* error_number) override {
+    for (;;) {
+      const ssize_t n = read(fd_, data, size);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno != EINTR) {
+        *error_number = errno;
+        return -1;
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// The batch's standard output: through the gate, each line a result.
+class GateOutput : public BatchOutput {
+ public:
+  explicit GateOutput(OutputGate& gate) : gate_(gate) {}
+  bool Write(std::string_view text, int* error_number) override {
+    return gate_.Write(text, std::count(text.begin(), text.end(), '\n'), error_number);
+  }
+  bool Flush(int* error_number) override { return gate_.Flush(error_number); }
+
+ private:
+  OutputGate& gate_;
+};
 
 // The number of results that may wait, per thread, for one still running.
 constexpr std::size_t kResultsAheadPerJob = 4;
@@ -219,7 +261,7 @@ FileOutcome SummarizeFileSafely(const FileRun& run, const std::string& path) {
 // Summarises every file of the options on --jobs threads and writes the
 // outcomes in argument order, plain summaries of several files each under
 // a "==> FILE <==" line (a blank line before all but the first).
-int RunFiles(const CliOptions& options) {
+int RunFiles(const CliOptions& options, OutputGate& gate) {
   Title title;
   std::string error;
   if (!options.title_line && !ReadTitle(options, &title, &error)) {
@@ -243,7 +285,8 @@ int RunFiles(const CliOptions& options) {
       header_written = true;
     }
     text += outcome.output;
-    if (!text.empty() && !WriteOutput(text, &error)) {
+    const std::size_t results = outcome.output.empty() ? 0 : 1;
+    if (!text.empty() && !WriteOutput(gate, text, results, &error)) {
       Complain(error);
       return false;
     }
@@ -257,7 +300,7 @@ int RunFiles(const CliOptions& options) {
 }
 
 // The built-in sample, summarised as the window holds it.
-int RunSample(const CliOptions& options) {
+int RunSample(const CliOptions& options, OutputGate& gate) {
   ArticleInput input;
   input.length_class = options.length_class;
   const Sample& sample = GetSample(*options.sample);
@@ -271,7 +314,7 @@ int RunSample(const CliOptions& options) {
   const Title no_title;
   const FileRun run{options, no_title, false};
   std::string error;
-  if (!WriteOutput(RenderOutput(run, "", ws, language), &error)) {
+  if (!WriteOutput(gate, RenderOutput(run, "", ws, language), 1, &error)) {
     Complain(error);
     return kFailure;
   }
@@ -279,7 +322,7 @@ int RunSample(const CliOptions& options) {
 }
 
 // The --jsonl batch over the one input named by the options.
-int RunBatch(const CliOptions& options) {
+int RunBatch(const CliOptions& options, OutputGate& gate) {
   const std::string& path = options.files.front();
   std::string error;
   const int input_fd = OpenInput(path, &error);
@@ -292,7 +335,9 @@ int RunBatch(const CliOptions& options) {
   batch.default_length_class = options.length_class;
   // The input stays open: on a failed write a reader may still wait on it
   // until the process ends.
-  if (!RunJsonlBatch(input_fd, InputName(path), stdout, batch, &error)) {
+  GateOutput output(gate);
+  if (!RunJsonlBatch(std::make_shared<FdInput>(input_fd), InputName(path), output,
+                     "standard output", batch, &error)) {
     Complain(error);
     return kFailure;
   }
@@ -301,21 +346,21 @@ int RunBatch(const CliOptions& options) {
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv) {
+int RunCommandLine(int argc, const char* const* argv, OutputGate& gate) {
   const ParseOutcome parsed = ParseCliOptions(argc, argv);
   if (!parsed.options) {
     if (!parsed.error.empty()) Complain(parsed.error);
     std::string error;
-    if (!WriteOutput(parsed.output, &error)) {
+    if (!WriteOutput(gate, parsed.output, 0, &error)) {
       Complain(error);
       return kFailure;
     }
     return parsed.exit_status;
   }
   const CliOptions& options = *parsed.options;
-  if (options.jsonl) return RunBatch(options);
-  if (options.sample) return RunSample(options);
-  return RunFiles(options);
+  if (options.jsonl) return RunBatch(options, gate);
+  if (options.sample) return RunSample(options, gate);
+  return RunFiles(options, gate);
 }
 
 }  // namespace quillet::cli
