@@ -1,14 +1,10 @@
 #include "cli/cli_main.h"
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +27,9 @@ namespace {
 
 using front::AppendWorkspaceJsonMembers;
 using front::ArticleInput;
-using front::BatchInput;
 using front::BatchOptions;
 using front::BatchOutput;
+using front::DescriptorInput;
 using front::FromFieldText;
 using front::InputName;
 using front::OpenInput;
@@ -68,25 +64,6 @@ bool WriteOutput(OutputGate& gate, const std::string& text, std::size_t results,
   *error = OutputError(error_number);
   return false;
 }
-
-// The descriptor of the batch input, read on the batch's reader thread.
-class FdInput : public BatchInput {
- public:
-  explicit FdInput(int fd) : fd_(fd) {}
-  long Read(char* data, std::size_t size, int* error_number) override {
-    for (;;) {
-      const ssize_t n = read(fd_, data, size);
-      if (n >= 0) return static_cast<long>(n);
-      if (errno != EINTR) {
-        *error_number = errno;
-        return -1;
-      }
-    }
-  }
-
- private:
-  int fd_;
-};
 
 // The batch's standard output: through the gate, each line a result.
 class GateOutput : public BatchOutput {
@@ -336,7 +313,7 @@ int RunBatch(const CliOptions& options, OutputGate& gate) {
   // The input stays open: on a failed write a reader may still wait on it
   // until the process ends.
   GateOutput output(gate);
-  if (!RunJsonlBatch(std::make_shared<FdInput>(input_fd), InputName(path), output,
+  if (!RunJsonlBatch(DescriptorInput(input_fd), InputName(path), output,
                      "standard output", batch, &error)) {
     Complain(error);
     return kFailure;
