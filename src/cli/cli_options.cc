@@ -133,7 +133,8 @@ std::string CheckFiles(const CliOptions& options) {
   // Else the title would take all of standard input and leave the article
   // empty.
   if (stdin_files == 1 && options.title_file == "-") {
-    return "--title-file - and the article both read standard input (no FILE is \"-\")";
+    return "standard input can be read only once: --title-file - and the article (\"-\", "
+           "or no FILE) both name it";
   }
   return "";
 }

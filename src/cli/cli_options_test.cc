@@ -35,7 +35,8 @@ TEST(ParseCliOptionsTest, OptionsOrTheUsageError) {
     std::string error;
   };
   const std::string kStdinTwice =
-      "--title-file - and the article both read standard input (no FILE is \"-\") (see --help)";
+      "standard input can be read only once: --title-file - and the article (\"-\", or no "
+      "FILE) both name it (see --help)";
   const std::vector<Case> cases = {
       {{}, CliOptions{}, ""},
       {{"-"}, CliOptions{}, ""},

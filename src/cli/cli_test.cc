@@ -257,8 +257,8 @@ TEST(CliTest, ErrorsNameTheInputAndExitWithTwo) {
       {{"--frobnicate"}, "", "The following argument was not expected: --frobnicate (see --help)"},
       {{"-", "a.txt", "-"}, "", "\"-\" (standard input) can be given only once (see --help)"},
       {{"--title-file", "-", "-"}, "Title\nThe article.",
-       "--title-file - and the article both read standard input (no FILE is \"-\") (see "
-       "--help)"},
+       "standard input can be read only once: --title-file - and the article (\"-\", or no "
+       "FILE) both name it (see --help)"},
       {{"--jsonl", "a", "b"}, "",
        "--jsonl reads one file of JSON lines, not 2 (join them with cat) (see --help)"},
       {{"-l", "4"}, "",
