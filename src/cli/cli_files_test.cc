@@ -208,6 +208,7 @@ TEST(CliFilesTest, FileCutInsideItsLastCharacterIsSummarisedWithoutIt) {
     std::string whole;  // the file up to where it was cut
     std::string cut;    // the bytes of the character cut off
     const char* encoding;
+    std::string guess = "";  // said before, when the encoding was guessed
   };
   const std::vector<Case> cases = {
       {"UTF-8, one byte of three", {}, article, "\xE5", "UTF-8"},
@@ -216,6 +217,8 @@ TEST(CliFilesTest, FileCutInsideItsLastCharacterIsSummarisedWithoutIt) {
       {"UTF-8 forced", {"-e", "utf-8"}, article, "\xF0\x9F\x98", "UTF-8"},
       {"UTF-16LE, odd byte", {}, utf16, "\x30", "UTF-16LE"},
       {"UTF-16LE, half a pair", {}, utf16, "\x3D\xD8", "UTF-16LE"},
+      {"GBK, one byte of two", {}, Convert(article, "GBK"), "\xB5", "GB18030",
+       "not UTF-8 (byte offset 0), read as GB18030; "},
   };
   const ProcessResult expected = RunCli({"--json", "-l", "1"}, article);
   ASSERT_EQ(expected.exit_status, 0) << expected.err;
@@ -228,7 +231,8 @@ TEST(CliFilesTest, FileCutInsideItsLastCharacterIsSummarisedWithoutIt) {
     const ProcessResult result = RunCli(args);
     EXPECT_EQ(result.exit_status, 0) << c.what << ": " << result.err;
     EXPECT_EQ(result.out, expected.out) << c.what;
-    EXPECT_EQ(result.err, "quillet-cli: " + file.path() + ": incomplete " + c.encoding +
+    EXPECT_EQ(result.err, "quillet-cli: " + file.path() + ": " + c.guess + "incomplete " +
+                              c.encoding +
                               " character at byte offset " + std::to_string(c.whole.size()) +
                               " dropped (cut off?)\n")
         << c.what;

@@ -347,11 +347,13 @@ bool DecodeAuto(std::string_view bytes, DecodedText* decoded, std::string* error
   // sequence (a NUL byte being the first when the bytes are UTF-8).
   std::string utf8;
   const std::optional<std::size_t> control = FindControl(bytes);
+  bool gb_cut = false;
   const std::optional<std::size_t> invalid = Gb18030Decoder::ForThisThread().Decode(
-      bytes.substr(0, control.value_or(bytes.size())), &utf8);
-  if (!control && !invalid) {
+      bytes.substr(0, control.value_or(bytes.size())), &utf8, &gb_cut);
+  if (!control && (!invalid || gb_cut)) {
     FromUtf8(utf8, ReadEncoding::kGb18030, decoded);
     decoded->guessed_after = not_utf8;
+    if (gb_cut) decoded->cut_at = invalid;
     return true;
   }
   // How far the bytes are UTF-8 text; never to their end, or they would be

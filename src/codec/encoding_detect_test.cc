@@ -180,6 +180,14 @@ TEST(DecodeTextTest, InputCutInsideItsLastCharacterDropsIt) {
       {"forced GB18030", std::string(kGbk) + "\xBD", TextEncoding::kGb18030, kGbk,
        ReadEncoding::kGb18030, 5},
   };
+  // GB18030 found from the bytes, cut off too: a guess and a cut at once.
+  DecodedText guessed;
+  std::string error;
+  ASSERT_TRUE(DecodeText(std::string(kGbk) + kGbk + "\xBD", kAuto, &guessed, &error)) << error;
+  EXPECT_EQ(guessed.text.bytes(), std::string(kGbk) + kGbk);
+  EXPECT_EQ(guessed.encoding, ReadEncoding::kGb18030);
+  EXPECT_EQ(guessed.guessed_after, 0u);
+  EXPECT_EQ(guessed.cut_at, 10u);
   for (const Case& c : cases) {
     DecodedText decoded;
     std::string error;
