@@ -257,6 +257,23 @@ TEST(CliFilesTest, FileCutInsideItsLastCharacterIsSummarisedWithoutIt) {
             "(cut off?)\nquillet-cli: standard input: no summary: the article is empty\n");
 }
 
+// A title file loses its final line break in every encoding, UTF-16's
+// two-byte one included.
+TEST(CliFilesTest, TitleFileLosesItsLineBreakInEachEncoding) {
+  const std::string article = "地铁 market news. The market rose again today.";
+  const ProcessResult given = RunCli({"--json", "-t", "地铁 market"}, article);
+  ASSERT_EQ(given.exit_status, 0) << given.err;
+  for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
+    const std::string mark = Convert("\uFEFF", encoding);
+    for (const char* line_break : {"\n", "\r\n"}) {
+      const TempFile title(mark + Convert(std::string("地铁 market") + line_break, encoding));
+      const ProcessResult result = RunCli({"--json", "--title-file", title.path()}, article);
+      EXPECT_EQ(result.exit_status, 0) << encoding << ": " << result.err;
+      EXPECT_EQ(result.out, given.out) << encoding;
+    }
+  }
+}
+
 TEST(CliFilesTest, SeveralGoodFilesExitWithZeroAndOneFileKeepsItsPlainForm) {
   const TempFile a("The ferry service resumed today.");
   const ProcessResult two = RunCli({"--json", a.path(), "-"}, "The ferry service resumed.");
