@@ -15,5 +15,7 @@ int main(int argc, char** argv) {
   // to the watching thread.
   const auto gate = std::make_shared<quillet::cli::OutputGate>();
   quillet::cli::WatchSignals(gate);
-  return quillet::cli::RunCommandLine(argc, argv, *gate);
+  const int status = quillet::cli::RunCommandLine(argc, argv, *gate);
+  gate->Close();
+  return status;
 }

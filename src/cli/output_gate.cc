@@ -42,10 +42,26 @@ extern "C" void ExitAtOnce(int signal) { _exit(128 + signal); }
   gate->EndBySignal(signal);
 }
 
+// Waits for good: every thread but the signal's blocks the signals, so
+// nothing wakes it.
+[[noreturn]] void Park() {
+  for (;;) pause();
+}
+
 }  // namespace
 
+std::unique_lock<std::mutex> OutputGate::Enter() {
+  if (interrupted_) Park();
+  std::unique_lock lock(mutex_);
+  if (interrupted_) {
+    lock.unlock();
+    Park();
+  }
+  return lock;
+}
+
 bool OutputGate::Write(std::string_view text, std::size_t results, int* error_number) {
-  std::lock_guard lock(mutex_);
+  const std::unique_lock lock = Enter();
   errno = 0;
   const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   *error_number = errno;
@@ -54,7 +70,7 @@ bool OutputGate::Write(std::string_view text, std::size_t results, int* error_nu
 }
 
 bool OutputGate::Flush(int* error_number) {
-  std::lock_guard lock(mutex_);
+  const std::unique_lock lock = Enter();
   errno = 0;
   const bool ok = std::fflush(stdout) == 0;
   *error_number = errno;
@@ -66,7 +82,10 @@ bool OutputGate::WriteAndFlush(std::string_view text, std::size_t results,
   return Write(text, results, error_number) && Flush(error_number);
 }
 
+void OutputGate::Close() { Enter().release(); }
+
 void OutputGate::EndBySignal(int signal) {
+  interrupted_ = true;
   mutex_.lock();  // never unlocked: no write starts after this one
   std::fflush(stdout);
   std::fprintf(stderr, "quillet-cli: interrupted by %s: %zu %s written\n", SignalName(signal),

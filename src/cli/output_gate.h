@@ -12,6 +12,7 @@
 #ifndef QUILLET_CLI_OUTPUT_GATE_H_
 #define QUILLET_CLI_OUTPUT_GATE_H_
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,11 @@ class OutputGate {
   // Write, then Flush.
   bool WriteAndFlush(std::string_view text, std::size_t results, int* error_number);
 
+  // Closes the gate for good at the end of a run, once everything is
+  // written: a signal from then on no longer changes the exit status. When
+  // a signal is being handled, blocks until it has ended the process.
+  void Close();
+
   // Ends the process for signal: waits for the write under way, keeps the
   // gate closed, flushes standard output, writes "quillet-cli: interrupted
   // by SIGTERM: 12 results written" to standard error and exits with 128
@@ -40,7 +46,13 @@ class OutputGate {
   [[noreturn]] void EndBySignal(int signal);
 
  private:
+  // The gate, taken; a thread that comes once a signal is being handled
+  // never gets through: a mutex alone would let a busy writer take it
+  // again and again before the signal's thread.
+  std::unique_lock<std::mutex> Enter();
+
   std::mutex mutex_;
+  std::atomic<bool> interrupted_{false};
   std::size_t results_ = 0;  // written to stdout, in whole
 };
 
