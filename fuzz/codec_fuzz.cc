@@ -17,8 +17,9 @@
 //
 // Files of unknown encoding: DecodeText takes arbitrary bytes in every
 // encoding without crashing, gives text without a zero byte or a refusal,
-// reads well-formed UTF-8 without NUL as Utf8ToGbk does, and reads the
-// same bytes behind a UTF-8 byte-order mark the same way.
+// reads well-formed UTF-8 without NUL as Utf8ToGbk does, reads the same
+// bytes behind a UTF-8 byte-order mark the same way, and reads them cut
+// off inside their last character as the bytes before that character.
 
 #include <iconv.h>
 
@@ -208,6 +209,16 @@ void CheckDecodeText(std::string_view bytes) {
                      &error) &&
               marked.text == plain.text,
           "a UTF-8 byte-order mark is dropped", Hex(bytes));
+
+  std::size_t last = bytes.size();
+  while (last > 0 && (static_cast<unsigned char>(bytes[last - 1]) & 0xC0) == 0x80) --last;
+  if (last == 0 || last == bytes.size()) return;  // ends in ASCII
+  --last;  // the lead byte of the last character
+  DecodedText cut;
+  Require(DecodeText(bytes.substr(0, bytes.size() - 1), TextEncoding::kAuto, &cut, &error) &&
+              cut.encoding == ReadEncoding::kUtf8 && cut.cut_at == last &&
+              cut.text == Utf8ToGbk(bytes.substr(0, last)),
+          "UTF-8 cut inside its last character is read without it", Hex(bytes));
 }
 
 }  // namespace

@@ -191,6 +191,89 @@ TEST(CliFilesTest, BrokenFilesAreNamedAndTheOthersGoOn) {
   }
 }
 
+// A file cut short inside its last character (a download cut off) gives
+// the summary of the text before that character, and one line that says
+// where the file was cut.
+TEST(CliFilesTest, FileCutInsideItsLastCharacterIsSummarisedWithoutIt) {
+  const auto articles = CorpusArticles();
+  const auto chinese = std::find_if(articles.begin(), articles.end(),
+                                    [](const auto& a) { return a.first.starts_with("zh_"); });
+  ASSERT_NE(chinese, articles.end());
+  std::string article = chinese->second;
+  while (article.ends_with('\n') || article.ends_with('\r')) article.pop_back();
+  const std::string utf16 = "\xFF\xFE" + Convert(article, "UTF-16LE");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string whole;  // the file up to where it was cut
+    std::string cut;    // the bytes of the character cut off
+    const char* encoding;
+    std::string guess = "";  // said before, when the encoding was guessed
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8, one byte of three", {}, article, "\xE5", "UTF-8"},
+      // Without the fix these two bytes make the file valid GB18030.
+      {"UTF-8, two bytes of three", {}, article, "\xE5\x9C", "UTF-8"},
+      {"UTF-8 forced", {"-e", "utf-8"}, article, "\xF0\x9F\x98", "UTF-8"},
+      {"UTF-16LE, odd byte", {}, utf16, "\x30", "UTF-16LE"},
+      {"UTF-16LE, half a pair", {}, utf16, "\x3D\xD8", "UTF-16LE"},
+      {"GBK, one byte of two", {}, Convert(article, "GBK"), "\xB5", "GB18030",
+       "not UTF-8 (byte offset 0), read as GB18030; "},
+  };
+  const ProcessResult expected = RunCli({"--json", "-l", "1"}, article);
+  ASSERT_EQ(expected.exit_status, 0) << expected.err;
+  ASSERT_FALSE(json::parse(expected.out)["summary"].get<std::string>().empty());
+  for (const Case& c : cases) {
+    const TempFile file(c.whole + c.cut);
+    std::vector<std::string> args = c.args;
+    for (const std::string arg : {"--json", "-l", "1"}) args.push_back(arg);
+    args.push_back(file.path());
+    const ProcessResult result = RunCli(args);
+    EXPECT_EQ(result.exit_status, 0) << c.what << ": " << result.err;
+    EXPECT_EQ(result.out, expected.out) << c.what;
+    EXPECT_EQ(result.err, "quillet-cli: " + file.path() + ": " + c.guess + "incomplete " +
+                              c.encoding +
+                              " character at byte offset " + std::to_string(c.whole.size()) +
+                              " dropped (cut off?)\n")
+        << c.what;
+  }
+
+  // A title cut off the same way; and a file of nothing but a cut
+  // character is an empty article.
+  const TempFile title("\xE5\x9C\xB0\xE9\x93");
+  const ProcessResult titled =
+      RunCli({"--json", "-l", "1", "--title-file", title.path()}, article + "\xE5");
+  EXPECT_EQ(titled.exit_status, 0);
+  EXPECT_EQ(titled.out, RunCli({"--json", "-l", "1", "-t", "\xE5\x9C\xB0"}, article).out);
+  EXPECT_EQ(titled.err, "quillet-cli: " + title.path() +
+                            ": incomplete UTF-8 character at byte offset 3 dropped (cut off?)\n"
+                            "quillet-cli: standard input: incomplete UTF-8 character at byte "
+                            "offset " + std::to_string(article.size()) + " dropped (cut off?)\n");
+  const ProcessResult nothing = RunCli({}, "\xE5\x9C");
+  EXPECT_EQ(nothing.exit_status, 0);
+  EXPECT_EQ(nothing.out, "\n");
+  EXPECT_EQ(nothing.err,
+            "quillet-cli: standard input: incomplete UTF-8 character at byte offset 0 dropped "
+            "(cut off?)\nquillet-cli: standard input: no summary: the article is empty\n");
+}
+
+// A title file loses its final line break in every encoding, UTF-16's
+// two-byte one included.
+TEST(CliFilesTest, TitleFileLosesItsLineBreakInEachEncoding) {
+  const std::string article = "地铁 market news. The market rose again today.";
+  const ProcessResult given = RunCli({"--json", "-t", "地铁 market"}, article);
+  ASSERT_EQ(given.exit_status, 0) << given.err;
+  for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
+    const std::string mark = Convert("\uFEFF", encoding);
+    for (const char* line_break : {"\n", "\r\n"}) {
+      const TempFile title(mark + Convert(std::string("地铁 market") + line_break, encoding));
+      const ProcessResult result = RunCli({"--json", "--title-file", title.path()}, article);
+      EXPECT_EQ(result.exit_status, 0) << encoding << ": " << result.err;
+      EXPECT_EQ(result.out, given.out) << encoding;
+    }
+  }
+}
+
 TEST(CliFilesTest, SeveralGoodFilesExitWithZeroAndOneFileKeepsItsPlainForm) {
   const TempFile a("The ferry service resumed today.");
   const ProcessResult two = RunCli({"--json", a.path(), "-"}, "The ferry service resumed.");

@@ -3,16 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "front/read_input.h"
 #include "cli/cli_options.h"
+#include "cli/output_gate.h"
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
 #include "front/ordered_runs.h"
@@ -27,6 +28,8 @@ namespace {
 using front::AppendWorkspaceJsonMembers;
 using front::ArticleInput;
 using front::BatchOptions;
+using front::BatchOutput;
+using front::DescriptorInput;
 using front::FromFieldText;
 using front::InputName;
 using front::OpenInput;
@@ -46,18 +49,34 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "quillet-cli: %s\n", message.c_str());
 }
 
-// Writes all of text to standard output and flushes it; false with an
-// error message when the stream fails (a closed pipe, a full disk).
-bool WriteOutput(const std::string& text, std::string* error) {
-  errno = 0;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                  std::fflush(stdout) == 0;
-  if (!ok) {
-    *error = std::string("standard output: ") +
-             (errno != 0 ? std::strerror(errno) : "write failed");
-  }
-  return ok;
+std::string OutputError(int error_number) {
+  return std::string("standard output: ") +
+         (error_number != 0 ? std::strerror(error_number) : "write failed");
 }
+
+// Writes all of text, which holds `results` whole results, to standard
+// output through the gate and flushes it; false with an error message when
+// the stream fails (a closed pipe, a full disk).
+bool WriteOutput(OutputGate& gate, const std::string& text, std::size_t results,
+                 std::string* error) {
+  int error_number = 0;
+  if (gate.WriteAndFlush(text, results, &error_number)) return true;
+  *error = OutputError(error_number);
+  return false;
+}
+
+// The batch's standard output: through the gate, each line a result.
+class GateOutput : public BatchOutput {
+ public:
+  explicit GateOutput(OutputGate& gate) : gate_(gate) {}
+  bool Write(std::string_view text, int* error_number) override {
+    return gate_.Write(text, std::count(text.begin(), text.end(), '\n'), error_number);
+  }
+  bool Flush(int* error_number) override { return gate_.Flush(error_number); }
+
+ private:
+  OutputGate& gate_;
+};
 
 // The number of results that may wait, per thread, for one still running.
 constexpr std::size_t kResultsAheadPerJob = 4;
@@ -94,19 +113,34 @@ bool ReadTitle(const CliOptions& options, Title* title, std::string* error) {
   title->name = InputName(*options.title_file);
   std::string bytes;
   if (!ReadInput(*options.title_file, &bytes, error)) return false;
-  return ToFieldText(WithoutFinalLineBreak(std::move(bytes)), options.encoding, title->name,
-                     &title->text, &title->replaced, error, &title->note);
+  if (!ToFieldText(bytes, options.encoding, title->name, &title->text, &title->replaced, error,
+                   &title->note)) {
+    return false;
+  }
+  // Dropped once decoded: in UTF-16 a line break is two bytes.
+  title->text = GbkText(WithoutFinalLineBreak(title->text.bytes()));
+  return true;
 }
 
 std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The one diagnostic of a run without a summary.
-std::string NoSummaryReason(const GbkText& article) {
+// The one diagnostic of a finished run without a summary; empty when there
+// is none to give.
+std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
+                            std::optional<Language> language) {
   if (article.empty()) return "no summary: the article is empty";
-  return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-         "English (it holds no letter e)";
+  if (!language) {
+    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
+           "English (it holds no letter e)";
+  }
+  // The workspace, not a second reading of the rules, tells that no piece
+  // of the article was taken as a sentence.
+  if (ws.SentenceTable.RowCount() == 0) {
+    return "no summary: no sentence of the article is long enough (15 bytes or more)";
+  }
+  return "";
 }
 
 // What summarising one article file came to.
@@ -186,7 +220,9 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (!language) outcome.messages.push_back(name + ": " + NoSummaryReason(input.article));
+  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+    outcome.messages.push_back(name + ": " + why);
+  }
   outcome.output = RenderOutput(run, path, ws, language);
   return outcome;
 }
@@ -202,7 +238,7 @@ FileOutcome SummarizeFileSafely(const FileRun& run, const std::string& path) {
 // Summarises every file of the options on --jobs threads and writes the
 // outcomes in argument order, plain summaries of several files each under
 // a "==> FILE <==" line (a blank line before all but the first).
-int RunFiles(const CliOptions& options) {
+int RunFiles(const CliOptions& options, OutputGate& gate) {
   Title title;
   std::string error;
   if (!options.title_line && !ReadTitle(options, &title, &error)) {
@@ -226,7 +262,8 @@ int RunFiles(const CliOptions& options) {
       header_written = true;
     }
     text += outcome.output;
-    if (!text.empty() && !WriteOutput(text, &error)) {
+    const std::size_t results = outcome.output.empty() ? 0 : 1;
+    if (!text.empty() && !WriteOutput(gate, text, results, &error)) {
       Complain(error);
       return false;
     }
@@ -240,7 +277,7 @@ int RunFiles(const CliOptions& options) {
 }
 
 // The built-in sample, summarised as the window holds it.
-int RunSample(const CliOptions& options) {
+int RunSample(const CliOptions& options, OutputGate& gate) {
   ArticleInput input;
   input.length_class = options.length_class;
   const Sample& sample = GetSample(*options.sample);
@@ -248,11 +285,13 @@ int RunSample(const CliOptions& options) {
   input.article = sample.text;
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (!language) Complain("the sample: " + NoSummaryReason(input.article));
+  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+    Complain("the sample: " + why);
+  }
   const Title no_title;
   const FileRun run{options, no_title, false};
   std::string error;
-  if (!WriteOutput(RenderOutput(run, "", ws, language), &error)) {
+  if (!WriteOutput(gate, RenderOutput(run, "", ws, language), 1, &error)) {
     Complain(error);
     return kFailure;
   }
@@ -260,7 +299,7 @@ int RunSample(const CliOptions& options) {
 }
 
 // The --jsonl batch over the one input named by the options.
-int RunBatch(const CliOptions& options) {
+int RunBatch(const CliOptions& options, OutputGate& gate) {
   const std::string& path = options.files.front();
   std::string error;
   const int input_fd = OpenInput(path, &error);
@@ -273,7 +312,9 @@ int RunBatch(const CliOptions& options) {
   batch.default_length_class = options.length_class;
   // The input stays open: on a failed write a reader may still wait on it
   // until the process ends.
-  if (!RunJsonlBatch(input_fd, InputName(path), stdout, batch, &error)) {
+  GateOutput output(gate);
+  if (!RunJsonlBatch(DescriptorInput(input_fd), InputName(path), output,
+                     "standard output", batch, &error)) {
     Complain(error);
     return kFailure;
   }
@@ -282,21 +323,21 @@ int RunBatch(const CliOptions& options) {
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv) {
+int RunCommandLine(int argc, const char* const* argv, OutputGate& gate) {
   const ParseOutcome parsed = ParseCliOptions(argc, argv);
   if (!parsed.options) {
     if (!parsed.error.empty()) Complain(parsed.error);
     std::string error;
-    if (!WriteOutput(parsed.output, &error)) {
+    if (!WriteOutput(gate, parsed.output, 0, &error)) {
       Complain(error);
       return kFailure;
     }
     return parsed.exit_status;
   }
   const CliOptions& options = *parsed.options;
-  if (options.jsonl) return RunBatch(options);
-  if (options.sample) return RunSample(options);
-  return RunFiles(options);
+  if (options.jsonl) return RunBatch(options, gate);
+  if (options.sample) return RunSample(options, gate);
+  return RunFiles(options, gate);
 }
 
 }  // namespace quillet::cli

@@ -8,15 +8,20 @@
 // whatever its error lines), 2 for a usage error, a failed write of the
 // output, or any input that cannot be read or is refused (NUL byte, not
 // text in its encoding, over 16 MiB); the other files are still summarised.
+// SIGINT, SIGTERM and SIGHUP end a run between two results, with 128 plus
+// the signal's number (see output_gate.h).
 
 #ifndef QUILLET_CLI_CLI_MAIN_H_
 #define QUILLET_CLI_CLI_MAIN_H_
 
+#include "cli/output_gate.h"
+
 namespace quillet::cli {
 
-// Expects SIGPIPE to be ignored, so that a closed output is an error to
-// report rather than the end of the process.
-int RunCommandLine(int argc, const char* const* argv);
+// Writes every result to standard output through gate. Expects SIGPIPE to
+// be ignored, so that a closed output is an error to report rather than
+// the end of the process.
+int RunCommandLine(int argc, const char* const* argv, OutputGate& gate);
 
 }  // namespace quillet::cli
 

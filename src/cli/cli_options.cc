@@ -128,8 +128,13 @@ std::string CheckFiles(const CliOptions& options) {
     return "--jsonl reads one file of JSON lines, not " +
            std::to_string(options.files.size()) + " (join them with cat)";
   }
-  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
-    return "\"-\" (standard input) can be given only once";
+  const auto stdin_files = std::count(options.files.begin(), options.files.end(), "-");
+  if (stdin_files > 1) return "\"-\" (standard input) can be given only once";
+  // Else the title would take all of standard input and leave the article
+  // empty.
+  if (stdin_files == 1 && options.title_file == "-") {
+    return "standard input can be read only once: --title-file - and the article (\"-\", "
+           "or no FILE) both name it";
   }
   return "";
 }

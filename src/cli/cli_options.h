@@ -2,7 +2,8 @@
 //
 //   quillet-cli [OPTIONS] [FILE...]
 //
-// Each FILE is an article file; "-" or none reads standard input. The title
+// Each FILE is an article file; "-" or none reads standard input, which
+// can be read only once (so not also by --title-file -). The title
 // comes from --title or --title-file, or with --title-line from the first
 // non-blank line of each article; --sample takes title and article from a
 // built-in sample instead, and excludes all of these. The length class

@@ -34,6 +34,9 @@ TEST(ParseCliOptionsTest, OptionsOrTheUsageError) {
     std::optional<CliOptions> options;  // nullopt: a usage error
     std::string error;
   };
+  const std::string kStdinTwice =
+      "standard input can be read only once: --title-file - and the article (\"-\", or no "
+      "FILE) both name it (see --help)";
   const std::vector<Case> cases = {
       {{}, CliOptions{}, ""},
       {{"-"}, CliOptions{}, ""},
@@ -90,6 +93,15 @@ TEST(ParseCliOptionsTest, OptionsOrTheUsageError) {
        "--jsonl reads one file of JSON lines, not 2 (join them with cat) (see --help)"},
       {{"-", "a", "-"}, std::nullopt,
        "\"-\" (standard input) can be given only once (see --help)"},
+      {{"--title-file", "-", "-"}, std::nullopt, kStdinTwice},
+      {{"--title-file", "-"}, std::nullopt, kStdinTwice},
+      {{"a.txt", "--title-file=-", "b.txt", "-"}, std::nullopt, kStdinTwice},
+      {{"--title-file", "-", "a.txt", "b.txt"},
+       With([](CliOptions& o) {
+         o.files = {"a.txt", "b.txt"};
+         o.title_file = "-";
+       }),
+       ""},
   };
   for (const Case& c : cases) {
     const std::string line = ::testing::PrintToString(c.args);

@@ -75,7 +75,10 @@ TEST(CliTest, UnrepresentableCharactersAreCountedOnOneLine) {
   const ProcessResult result =
       RunCli({"--json", "--title-file", title.path()}, "e \xEA\xB0\x80 \xF0\x9F\x98\x80");
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.err, "quillet-cli: 3 characters that GBK cannot hold replaced by \"?\"\n");
+  EXPECT_EQ(result.err,
+            "quillet-cli: 3 characters that GBK cannot hold replaced by \"?\"\n"
+            "quillet-cli: standard input: no summary: no sentence of the article is long "
+            "enough (15 bytes or more)\n");
   EXPECT_EQ(ContentBytesInStatus(result), "5");  // "e ? ?"
 }
 
@@ -107,6 +110,38 @@ TEST(CliTest, NoLanguageGivesAnEmptySummaryAndOneLineWhy) {
     EXPECT_EQ(json.out,
               "{\"language\":null,\"summary\":\"\",\"status\":\"\",\"keywords\":\"\","
               "\"sentences\":[],\"terms\":[],\"summary_rows\":[]}\n");
+  }
+}
+
+// An article of its language with no sentence long enough to take gets an
+// empty summary, and says so as the other empty cases do.
+TEST(CliTest, NoLongEnoughSentenceGivesOneLineWhy) {
+  const std::string why =
+      ": no summary: no sentence of the article is long enough (15 bytes or more)\n";
+  const struct {
+    std::string article;
+    const char* language;
+  } cases[] = {
+      {"Rain fell. We ate.\nThe end.", "english"},
+      {"下雨了。的确。", "chinese"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult plain = RunCli({}, c.article);
+    EXPECT_EQ(plain.exit_status, 0) << c.article;
+    EXPECT_EQ(plain.out, "\n") << c.article;
+    EXPECT_EQ(plain.err, "quillet-cli: standard input" + why) << c.article;
+
+    const TempFile file(c.article);
+    const ProcessResult json = RunCli({"--json", file.path(), "-"}, c.article);
+    EXPECT_EQ(json.exit_status, 0) << c.article;
+    EXPECT_EQ(json.err, "quillet-cli: " + file.path() + why + "quillet-cli: standard input" + why);
+    for (const std::string& line : {json.out.substr(0, json.out.find('\n') + 1),
+                                   json.out.substr(json.out.find('\n') + 1)}) {
+      const nlohmann::json object = nlohmann::json::parse(line);
+      EXPECT_EQ(object["language"], c.language) << line;
+      EXPECT_EQ(object["summary"], "") << line;
+      EXPECT_EQ(object["sentences"], nlohmann::json::array()) << line;
+    }
   }
 }
 
@@ -178,7 +213,7 @@ TEST(CliTest, JsonOfAOneSentenceArticle) {
 TEST(CliTest, ErrorsNameTheInputAndExitWithTwo) {
   const TempFile nul_article(std::string("The\0end", 7));
   const TempFile nul_title(std::string("T\0", 2));
-  const TempFile bad_utf8("ok \xE7\x9A");
+  const TempFile bad_utf8("ok \xE7\x9A!");
   const TempFile gbk_title("\xD6\xC7\xBB\xDB");  // 智慧 in GBK
   // 100 MB that take no disk: refused by its size, before any is read.
   const TempFile huge("");
@@ -221,6 +256,9 @@ TEST(CliTest, ErrorsNameTheInputAndExitWithTwo) {
        "than UTF-8, GB18030 and UTF-16)"},
       {{"--frobnicate"}, "", "The following argument was not expected: --frobnicate (see --help)"},
       {{"-", "a.txt", "-"}, "", "\"-\" (standard input) can be given only once (see --help)"},
+      {{"--title-file", "-", "-"}, "Title\nThe article.",
+       "standard input can be read only once: --title-file - and the article (\"-\", or no "
+       "FILE) both name it (see --help)"},
       {{"--jsonl", "a", "b"}, "",
        "--jsonl reads one file of JSON lines, not 2 (join them with cat) (see --help)"},
       {{"-l", "4"}, "",
@@ -323,8 +361,8 @@ TEST(CliTest, HelpAndVersion) {
 
 TEST(CliTest, ClosedOutputIsAnError) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
-      {{}, "e"},
-      {{"--json"}, "e"},
+      {{}, "The rail line opened today."},
+      {{"--json"}, "The rail line opened today."},
       {{"--jsonl"}, "{\"article\": \"e\"}\n{\"article\": \"f\"}\n"},
       // Several workers, each of which may be the one writing when the
       // output fails.

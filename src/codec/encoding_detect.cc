@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
@@ -51,15 +52,65 @@ void AppendUtf8(std::uint32_t c, std::string* out) {
   }
 }
 
+// The length of the UTF-8 sequence that lead begins; 0 when it begins none.
+std::size_t Utf8LengthOf(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether byte may follow lead in a well-formed sequence; the narrower
+// ranges keep out overlong forms, surrogates and code points above
+// U+10FFFF.
+bool FitsAfterLead(unsigned char lead, unsigned char byte) {
+  switch (lead) {
+    case 0xE0: return byte >= 0xA0 && byte <= 0xBF;
+    case 0xED: return byte >= 0x80 && byte <= 0x9F;
+    case 0xF0: return byte >= 0x90 && byte <= 0xBF;
+    case 0xF4: return byte >= 0x80 && byte <= 0x8F;
+    default: return byte >= 0x80 && byte <= 0xBF;
+  }
+}
+
+// Whether tail is the start of a UTF-8 character that the input ends
+// before: what a file cut short in the middle of its last character ends
+// with.
+bool IsCutUtf8(std::string_view tail) {
+  if (tail.empty()) return false;
+  const auto lead = static_cast<unsigned char>(tail[0]);
+  if (tail.size() >= Utf8LengthOf(lead)) return false;  // also a lead of none
+  for (std::size_t i = 1; i < tail.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(tail[i]);
+    if (i == 1 ? !FitsAfterLead(lead, byte) : (byte < 0x80 || byte > 0xBF)) return false;
+  }
+  return true;
+}
+
+// Whether tail is the start of a GB18030 character that the input ends
+// before: a lead byte, then perhaps the digit and the second lead of a
+// four-byte sequence.
+bool IsCutGb18030(std::string_view tail) {
+  const auto in = [&](std::size_t i, unsigned char low, unsigned char high) {
+    const auto byte = static_cast<unsigned char>(tail[i]);
+    return byte >= low && byte <= high;
+  };
+  if (tail.empty() || tail.size() > 3 || !in(0, 0x81, 0xFE)) return false;
+  return (tail.size() < 2 || in(1, 0x30, 0x39)) && (tail.size() < 3 || in(2, 0x81, 0xFE));
+}
+
 // Where UTF-16 stops being usable, and why.
 struct Utf16Problem {
   std::size_t offset;
   const char* what;  // nullptr for U+0000
+  bool cut = false;  // the input ends inside the character at offset
 };
 
 // Decodes UTF-16 (no byte-order mark) into UTF-8, appended to *utf8 unless
 // it is null. Returns the first problem: U+0000, an unpaired surrogate, a
-// final odd byte, and with text_only also a control character or one of
+// character the input ends inside of (a final odd byte or a high surrogate
+// without its pair), and with text_only also a control character or one of
 // the noncharacters U+FFFE and U+FFFF, which no text holds.
 std::optional<Utf16Problem> ReadUtf16(std::string_view bytes, bool big_endian,
                                       bool text_only, std::string* utf8) {
@@ -73,7 +124,8 @@ std::optional<Utf16Problem> ReadUtf16(std::string_view bytes, bool big_endian,
     std::uint32_t c = unit(i);
     if (c >= 0xDC00 && c <= 0xDFFF) return Utf16Problem{i, "an unpaired surrogate"};
     if (c >= 0xD800 && c <= 0xDBFF) {
-      const std::uint32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
+      if (i + 3 >= bytes.size()) return Utf16Problem{i, "a cut surrogate pair", true};
+      const std::uint32_t low = unit(i + 2);
       if (low < 0xDC00 || low > 0xDFFF) return Utf16Problem{i, "an unpaired surrogate"};
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
       if (utf8 != nullptr) AppendUtf8(c, utf8);
@@ -86,7 +138,7 @@ std::optional<Utf16Problem> ReadUtf16(std::string_view bytes, bool big_endian,
     }
     if (utf8 != nullptr) AppendUtf8(c, utf8);
   }
-  if (i < bytes.size()) return Utf16Problem{i, "an odd number of bytes"};
+  if (i < bytes.size()) return Utf16Problem{i, "an odd number of bytes", true};
   return std::nullopt;
 }
 
@@ -104,21 +156,29 @@ class Gb18030Decoder {
 
   // Appends the UTF-8 of gb to *utf8 as far as gb is valid GB18030;
   // returns the offset of the first invalid or truncated sequence, or
-  // nullopt when all of it is valid.
-  std::optional<std::size_t> Decode(std::string_view gb, std::string* utf8) {
+  // nullopt when all of it is valid. *cut (when not null) tells whether
+  // the input ends inside the sequence at that offset.
+  std::optional<std::size_t> Decode(std::string_view gb, std::string* utf8,
+                                    bool* cut = nullptr) {
     char* src = const_cast<char*>(gb.data());
     std::size_t src_left = gb.size();
     char buffer[4096];
-    bool failed = false;
-    while (src_left > 0 && !failed) {
+    int error_number = 0;
+    while (src_left > 0 && error_number == 0) {
       char* dst = buffer;
       std::size_t dst_left = sizeof buffer;
-      failed = iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) &&
-               errno != E2BIG;
+      if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) &&
+          errno != E2BIG) {
+        error_number = errno;
+      }
       utf8->append(buffer, sizeof buffer - dst_left);
     }
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     if (src_left == 0) return std::nullopt;
+    // iconv tells a short sequence at the end by its length alone.
+    if (cut != nullptr) {
+      *cut = error_number == EINVAL && IsCutGb18030(gb.substr(gb.size() - src_left));
+    }
     return gb.size() - src_left;
   }
 
@@ -163,11 +223,16 @@ bool DecodeUtf8(std::string_view bytes, std::size_t base, DecodedText* decoded,
                 std::string* error) {
   if (DecodePlainUtf8(bytes, decoded)) return true;
   if (RefuseNul(bytes, base, error)) return false;
+  std::size_t end = bytes.size();
   if (const std::optional<std::size_t> bad = FindInvalidUtf8(bytes)) {
-    *error = "invalid UTF-8 at " + OffsetText(base + *bad);
-    return false;
+    if (!IsCutUtf8(bytes.substr(*bad))) {
+      *error = "invalid UTF-8 at " + OffsetText(base + *bad);
+      return false;
+    }
+    end = *bad;
+    decoded->cut_at = base + end;
   }
-  FromUtf8(bytes, ReadEncoding::kUtf8, decoded);
+  FromUtf8(bytes.substr(0, end), ReadEncoding::kUtf8, decoded);
   return true;
 }
 
@@ -183,10 +248,14 @@ bool DecodeGb18030(std::string_view bytes, std::size_t base, DecodedText* decode
                    std::string* error) {
   if (RefuseNul(bytes, base, error)) return false;
   std::string utf8;
+  bool cut = false;
   if (const std::optional<std::size_t> bad =
-          Gb18030Decoder::ForThisThread().Decode(bytes, &utf8)) {
-    *error = "invalid GB18030 at " + OffsetText(base + *bad);
-    return false;
+          Gb18030Decoder::ForThisThread().Decode(bytes, &utf8, &cut)) {
+    if (!cut) {
+      *error = "invalid GB18030 at " + OffsetText(base + *bad);
+      return false;
+    }
+    decoded->cut_at = base + *bad;
   }
   FromUtf8(utf8, ReadEncoding::kGb18030, decoded);
   return true;
@@ -198,9 +267,15 @@ bool DecodeUtf16(std::string_view bytes, std::size_t base, bool big_endian,
   if (const std::optional<Utf16Problem> problem =
           ReadUtf16(bytes, big_endian, false, &utf8)) {
     const std::string at = OffsetText(base + problem->offset);
-    *error = problem->what == nullptr ? "NUL character at " + at
-                                      : "invalid UTF-16 at " + at + " (" + problem->what + ")";
-    return false;
+    if (problem->what == nullptr) {
+      *error = "NUL character at " + at;
+      return false;
+    }
+    if (!problem->cut) {
+      *error = "invalid UTF-16 at " + at + " (" + problem->what + ")";
+      return false;
+    }
+    decoded->cut_at = base + problem->offset;
   }
   FromUtf8(utf8, big_endian ? ReadEncoding::kUtf16Be : ReadEncoding::kUtf16Le, decoded);
   return true;
@@ -231,6 +306,19 @@ const char* LikelyCause(std::string_view bytes) {
   return "likely a binary file, not text";
 }
 
+// The refusal of bytes that are text in neither encoding. The reading that
+// goes further tells which byte is really wrong: a stray byte deep in a
+// UTF-8 text is not where its start stops being GB18030.
+std::string NeitherError(std::string_view bytes, std::size_t utf8_end, std::size_t gb_end) {
+  const std::size_t offending = std::max(utf8_end, gb_end);
+  const auto byte = static_cast<unsigned char>(bytes[offending]);
+  const char* cause = utf8_end > gb_end && !FindControl(bytes.substr(offending, 1))
+                          ? "likely UTF-8 with a damaged or foreign byte"
+                          : LikelyCause(bytes);
+  return "not UTF-8 or GB18030 text: byte " + HexByte(byte) + " at offset " +
+         std::to_string(offending) + " (" + cause + ")";
+}
+
 bool DecodeAuto(std::string_view bytes, DecodedText* decoded, std::string* error) {
   if (bytes.starts_with(kUtf16LeMark)) {
     return DecodeUtf16(bytes.substr(2), 2, false, decoded, error);
@@ -246,25 +334,33 @@ bool DecodeAuto(std::string_view bytes, DecodedText* decoded, std::string* error
   if (DecodePlainUtf8(bytes, decoded)) return true;
   const std::optional<std::size_t> not_utf8 = FindInvalidUtf8(bytes);
   const std::size_t nul = bytes.find('\0');
-  if (!not_utf8 && nul == std::string_view::npos) {
-    FromUtf8(bytes, ReadEncoding::kUtf8, decoded);
+  // UTF-8 but for a character the input ends inside of: cut off, which a
+  // GB18030 guess would turn into mojibake.
+  const bool cut = not_utf8 && IsCutUtf8(bytes.substr(*not_utf8));
+  if ((!not_utf8 || cut) && nul == std::string_view::npos) {
+    const std::size_t end = not_utf8.value_or(bytes.size());
+    FromUtf8(bytes.substr(0, end), ReadEncoding::kUtf8, decoded);
+    if (cut) decoded->cut_at = end;
     return true;
   }
   // Else GB18030 text, up to its first control character or invalid
   // sequence (a NUL byte being the first when the bytes are UTF-8).
   std::string utf8;
   const std::optional<std::size_t> control = FindControl(bytes);
+  bool gb_cut = false;
   const std::optional<std::size_t> invalid = Gb18030Decoder::ForThisThread().Decode(
-      bytes.substr(0, control.value_or(bytes.size())), &utf8);
-  if (!control && !invalid) {
+      bytes.substr(0, control.value_or(bytes.size())), &utf8, &gb_cut);
+  if (!control && (!invalid || gb_cut)) {
     FromUtf8(utf8, ReadEncoding::kGb18030, decoded);
     decoded->guessed_after = not_utf8;
+    if (gb_cut) decoded->cut_at = invalid;
     return true;
   }
-  const std::size_t offending = invalid.value_or(*control);
-  *error = "not UTF-8 or GB18030 text: byte " +
-           HexByte(static_cast<unsigned char>(bytes[offending])) + " at offset " +
-           std::to_string(offending) + " (" + LikelyCause(bytes) + ")";
+  // How far the bytes are UTF-8 text; never to their end, or they would be
+  // UTF-8 or cut UTF-8 with a NUL byte, which is a control character.
+  const std::size_t utf8_end = std::min(cut ? bytes.size() : not_utf8.value_or(bytes.size()),
+                                        control.value_or(bytes.size()));
+  *error = NeitherError(bytes, utf8_end, invalid.value_or(*control));
   return false;
 }
 

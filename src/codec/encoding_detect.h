@@ -5,10 +5,12 @@
 //
 //   1. a byte-order mark: UTF-16 LE (FF FE), UTF-16 BE (FE FF), UTF-8
 //      (EF BB BF) or GB18030 (84 31 95 33) says what follows;
-//   2. bytes that are well-formed UTF-8 are UTF-8;
-//   3. bytes that are valid GB18030 and hold no control character other
-//      than tab, line feed and carriage return are GB18030 (a guess, which
-//      the caller should tell the user of);
+//   2. bytes that are well-formed UTF-8 are UTF-8, also when they end
+//      inside a character (a file cut short);
+//   3. bytes that are valid GB18030 (perhaps but for a cut last
+//      character) and hold no control character other than tab, line feed
+//      and carriage return are GB18030 (a guess, which the caller should
+//      tell the user of);
 //   4. anything else is refused, naming the first offending byte and the
 //      likely cause: UTF-16 without a byte-order mark (Chinese UTF-16 is
 //      often valid GB18030 byte for byte, but its punctuation, "。" being
@@ -17,7 +19,9 @@
 //
 // Every text but GBK goes through UTF-8 into GBK, so each character that
 // GBK cannot hold becomes "?" and is counted, as Utf8ToGbk does; GBK is
-// taken byte for byte. A NUL byte (or, in UTF-16, the character U+0000) is
+// taken byte for byte. Input that ends inside a character of UTF-8,
+// UTF-16 or GB18030 is taken without that character's bytes, and the
+// caller is told where they began. A NUL byte (or, in UTF-16, the character U+0000) is
 // refused in every encoding: a GbkText cannot hold it. Line breaks are left
 // as they are. Linear in the input; the GB18030 decoder is glibc's iconv,
 // one descriptor per thread, so texts may be read on several threads.
@@ -52,6 +56,9 @@ struct DecodedText {
   // Set when kAuto took the input for GB18030 without a byte-order mark:
   // the offset of its first byte that is not UTF-8.
   std::optional<std::size_t> guessed_after;
+  // Set when the input ended inside a character, whose bytes were dropped:
+  // the offset of its first byte.
+  std::optional<std::size_t> cut_at;
 };
 
 // Decodes bytes in the given encoding into *decoded. On a refusal returns

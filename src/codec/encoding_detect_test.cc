@@ -106,28 +106,96 @@ TEST(DecodeTextTest, RefusalsNameTheOffsetAndTheLikelyCause) {
        "not UTF-8 or GB18030 text: byte 0x80 at offset 3 (likely an encoding other than UTF-8, "
        "GB18030 and UTF-16)"},
       {"\xEF\xBB\xBF" "ab\xFF", kAuto, "invalid UTF-8 at byte offset 5"},
-      {"\xFF\xFE" "a", kAuto, "invalid UTF-16 at byte offset 2 (an odd number of bytes)"},
       {Bytes("\xFF\xFE\x00\xDC", 4), kAuto,
        "invalid UTF-16 at byte offset 2 (an unpaired surrogate)"},
       {Bytes("\xFE\xFF\xD8\x3D\x00\x41", 6), kAuto,
        "invalid UTF-16 at byte offset 2 (an unpaired surrogate)"},
       {Bytes("\xFF\xFE" "a\0\0\0", 6), kAuto, "NUL character at byte offset 4"},
-      {"\x84\x31\x95\x33\x81", kAuto, "invalid GB18030 at byte offset 4"},
+      {"\x84\x31\x95\x33\x81 ", kAuto, "invalid GB18030 at byte offset 4"},
+      // A stray byte deep in UTF-8 text is named, not where its start
+      // stops being GB18030 (offset 4).
+      {std::string(kUtf8) + "caf\xE9 au lait", kAuto,
+       "not UTF-8 or GB18030 text: byte 0xE9 at offset 10 (likely UTF-8 with a damaged or "
+       "foreign byte)"},
+      // Cut off, and with a NUL byte before: the NUL is what is wrong.
+      {Bytes("\xE6\xB1\x9F\0\xE6", 5), kAuto,
+       "not UTF-8 or GB18030 text: byte 0x00 at offset 3 (likely a binary file, not text)"},
 
-      {"ok \xE7\x9A", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 3"},
+      {"ok \xE7\x9A!", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 3"},
+      // Bytes no character begins with are no cut, even at the end.
+      {"ab\xE0\x80", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 2"},
+      {"ab\xED\xA0", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 2"},
+      {"ab\xC0", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 2"},
+      {"ab\xE6\xB1\x9F\x9F", TextEncoding::kUtf8, "invalid UTF-8 at byte offset 5"},
       {Bytes("ab\0", 3), TextEncoding::kUtf8, "NUL byte at offset 2"},
       {Bytes("\xBD\xAD\0", 3), TextEncoding::kGbk, "NUL byte at offset 2"},
       {"\xBD\xAD\x80", TextEncoding::kGb18030, "invalid GB18030 at byte offset 2"},
-      {"\xBD\xAD\x81\x30", TextEncoding::kGb18030, "invalid GB18030 at byte offset 2"},
+      {"\xBD\xAD\x81\x30 ", TextEncoding::kGb18030, "invalid GB18030 at byte offset 2"},
       {Bytes("\xBD\0", 2), TextEncoding::kGb18030, "NUL byte at offset 1"},
-      {"\x5F\x6C\x02", TextEncoding::kUtf16,
-       "invalid UTF-16 at byte offset 2 (an odd number of bytes)"},
   };
   for (const Case& c : cases) {
     DecodedText decoded;
     std::string error;
     EXPECT_FALSE(DecodeText(c.bytes, c.encoding, &decoded, &error)) << c.error;
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// A file cut short in the middle of its last character is read without
+// that character's bytes, in the encoding it was going to be read in.
+TEST(DecodeTextTest, InputCutInsideItsLastCharacterDropsIt) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+    std::string gbk;
+    ReadEncoding read_as;
+    std::size_t cut_at;
+  };
+  const auto kAuto = TextEncoding::kAuto;
+  const std::vector<Case> cases = {
+      {"UTF-8, one of three bytes", std::string(kUtf8) + "\xE6", kAuto, kGbk,
+       ReadEncoding::kUtf8, 7},
+      // GB18030 byte for byte ("ab 姹"), but UTF-8 it is.
+      {"UTF-8, two of three bytes", "ab \xE6\xB1", kAuto, "ab ", ReadEncoding::kUtf8, 3},
+      {"UTF-8, three of four bytes", std::string(kUtf8) + "\xF0\x9F\x98", kAuto, kGbk,
+       ReadEncoding::kUtf8, 7},
+      {"UTF-8, nothing but a cut character", "\xF4\x8F", kAuto, "", ReadEncoding::kUtf8, 0},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + std::string(kUtf8) + "\xE3\x80", kAuto, kGbk,
+       ReadEncoding::kUtf8, 10},
+      {"UTF-8 with a control character", "\x0C" + std::string(kUtf8) + "\xE3", kAuto,
+       "\x0C" + std::string(kGbk), ReadEncoding::kUtf8, 8},
+      {"forced UTF-8", std::string(kUtf8) + "\xC3", TextEncoding::kUtf8, kGbk,
+       ReadEncoding::kUtf8, 7},
+      {"UTF-16 LE, odd byte", "\xFF\xFE" + Le(kUtf16Le) + "\x5F", kAuto, kGbk,
+       ReadEncoding::kUtf16Le, 8},
+      {"UTF-16 LE, high surrogate alone", "\xFF\xFE" + Le(kUtf16Le) + "\x3D\xD8", kAuto,
+       kGbk, ReadEncoding::kUtf16Le, 8},
+      {"UTF-16 BE, pair cut after three bytes", "\xFE\xFF" + Be(kUtf16Be) + "\xD8\x3D\xDE",
+       kAuto, kGbk, ReadEncoding::kUtf16Be, 8},
+      {"forced UTF-16 without mark", Bytes(kUtf16Le, 3), TextEncoding::kUtf16, "\xBD\xAD",
+       ReadEncoding::kUtf16Le, 2},
+      {"GB18030 with mark", "\x84\x31\x95\x33" + std::string(kGbk) + "\x81\x30", kAuto,
+       kGbk, ReadEncoding::kGb18030, 9},
+      {"forced GB18030", std::string(kGbk) + "\xBD", TextEncoding::kGb18030, kGbk,
+       ReadEncoding::kGb18030, 5},
+  };
+  // GB18030 found from the bytes, cut off too: a guess and a cut at once.
+  DecodedText guessed;
+  std::string error;
+  ASSERT_TRUE(DecodeText(std::string(kGbk) + kGbk + "\xBD", kAuto, &guessed, &error)) << error;
+  EXPECT_EQ(guessed.text.bytes(), std::string(kGbk) + kGbk);
+  EXPECT_EQ(guessed.encoding, ReadEncoding::kGb18030);
+  EXPECT_EQ(guessed.guessed_after, 0u);
+  EXPECT_EQ(guessed.cut_at, 10u);
+  for (const Case& c : cases) {
+    DecodedText decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeText(c.bytes, c.encoding, &decoded, &error)) << c.what << ": " << error;
+    EXPECT_EQ(decoded.text.bytes(), c.gbk) << c.what;
+    EXPECT_EQ(decoded.encoding, c.read_as) << c.what;
+    EXPECT_EQ(decoded.cut_at, c.cut_at) << c.what;
+    EXPECT_FALSE(decoded.guessed_after.has_value()) << c.what;
   }
 }
 

@@ -367,6 +367,8 @@ bool RunJsonlBatch(std::shared_ptr<BatchInput> input, const std::string& input_n
   return ok;
 }
 
+std::shared_ptr<BatchInput> DescriptorInput(int fd) { return std::make_shared<FdInput>(fd); }
+
 bool RunJsonlBatch(int input_fd, const std::string& input_name, std::FILE* out,
                    const BatchOptions& options, std::string* error) {
   // A reader left waiting never writes, so the output may end with the

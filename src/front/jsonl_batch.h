@@ -38,6 +38,9 @@ class BatchInput {
   virtual long Read(char* data, std::size_t size, int* error_number) = 0;
 };
 
+// The descriptor fd as a batch input; it is read, never closed.
+std::shared_ptr<BatchInput> DescriptorInput(int fd);
+
 // Where the result lines of a batch go, in input order, each whole with its
 // LF. Called by one thread at a time.
 class BatchOutput {

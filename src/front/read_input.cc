@@ -108,10 +108,22 @@ bool ToFieldText(std::string_view bytes, Encoding encoding,
     *error = name + ": " + *error;
     return false;
   }
-  if (decoded.guessed_after && note != nullptr) {
-    *note = name + ": not UTF-8 (byte offset " + std::to_string(*decoded.guessed_after) +
-            "), read as GB18030";
+  std::string said;
+  if (decoded.guessed_after) {
+    said = "not UTF-8 (byte offset " + std::to_string(*decoded.guessed_after) +
+           "), read as GB18030";
   }
+  if (decoded.cut_at) {
+    const std::string cut = "incomplete " + std::string(EncodingName(decoded.encoding)) +
+                            " character at byte offset " + std::to_string(*decoded.cut_at);
+    // Bytes are dropped only where the user is told so.
+    if (note == nullptr) {
+      *error = name + ": " + cut + " (cut off?)";
+      return false;
+    }
+    said += (said.empty() ? "" : "; ") + cut + " dropped (cut off?)";
+  }
+  if (!said.empty() && note != nullptr) *note = name + ": " + said;
   *text = GbkText(ToCrLf(decoded.text.view()));
   *replaced += decoded.replaced;
   return true;

@@ -56,7 +56,11 @@ std::string WithoutFinalLineBreak(std::string bytes);
 // naming the byte offset, on a NUL byte and on bytes that are not text in
 // the encoding (see codec/encoding_detect.h). When kAuto guessed GB18030
 // and note is not null, *note says so: "NAME: not UTF-8 (byte offset N),
-// read as GB18030".
+// read as GB18030". Input that ends inside a character (cut off) is taken
+// without that character only when note is not null, which then says so:
+// "NAME: incomplete UTF-8 character at byte offset N dropped (cut off?)"
+// (after "read as GB18030; " when both are said); without a note it is
+// refused, "NAME: incomplete ... at byte offset N (cut off?)".
 bool ToFieldText(std::string_view bytes, Encoding encoding,
                  const std::string& name, GbkText* text, std::size_t* replaced,
                  std::string* error, std::string* note = nullptr);

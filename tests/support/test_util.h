@@ -3,6 +3,8 @@
 #ifndef QUILLET_TESTS_SUPPORT_TEST_UTIL_H_
 #define QUILLET_TESTS_SUPPORT_TEST_UTIL_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,9 +56,15 @@ struct ProcessOptions {
                                // whose reading end is already closed
 };
 
+// Starts argv[0] (a path, no search) with the arguments argv, its standard
+// input, output and error the descriptors in, out and err, and SIGPIPE,
+// SIGINT, SIGTERM and SIGHUP at their default actions, none blocked.
+// Returns its process id; aborts the test binary when it cannot be started.
+pid_t SpawnProcess(const std::vector<std::string>& argv, int in, int out, int err);
+
 // Runs argv[0] (a path, no search) with the arguments argv and waits for
-// it. The child starts with SIGPIPE at its default action. Aborts the test
-// binary when the child cannot be started.
+// it, started as SpawnProcess starts it. Aborts the test binary when the
+// child cannot be started.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const ProcessOptions& options = {});
 
