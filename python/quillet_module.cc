@@ -31,6 +31,7 @@
 
 #include "front/read_input.h"
 #include "front/json_output.h"
+#include "front/jsonl_batch.h"
 #include "front/jsonl_line.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
@@ -337,8 +338,7 @@ void ReadItem(py::handle item, std::size_t index, int default_length_class, Job*
   }
 }
 
-// quillet-cli's limit on --jobs.
-constexpr long long kMaxJobs = 1024;
+constexpr long long kMaxJobs = front::kMaxJobs;
 
 // Items read ahead of the result handed back, per job: enough to keep
 // every job busy while results are taken one by one, and memory does not

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <map>
 
+#include "front/jsonl_batch.h"
+
 namespace quillet::cli {
 
 namespace {
 
 // Exit status of every usage error.
 constexpr int kUsageError = 2;
-
-// More threads than this only cost memory.
-constexpr int kMaxJobs = 1024;
 
 const std::map<std::string, Encoding> kEncodings = {
     {"auto", Encoding::kAuto},
@@ -118,7 +117,7 @@ void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
                  "the number of articles (files, or lines with --jsonl) "
                  "summarised at once (default: one per core)")
       ->type_name("N")
-      ->check(CLI::Range(1, kMaxJobs));
+      ->check(CLI::Range(1, front::kMaxJobs));
   app.set_version_flag("--version", std::string("quillet-cli ") + QUILLET_VERSION);
 }
 

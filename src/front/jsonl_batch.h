@@ -22,6 +22,9 @@
 
 namespace quillet::front {
 
+// The most threads a front end runs summaries on: more only cost memory.
+inline constexpr int kMaxJobs = 1024;
+
 struct BatchOptions {
   int jobs = 1;                  // worker threads, 1 or more
   int default_length_class = 0;  // for lines without "length_class"
