@@ -64,6 +64,11 @@ def batch_files(tmp_path):
 
 @pytest.mark.parametrize("mode", MODES)
 def test_the_command_writes_what_the_cli_writes(tmp_path, batch_files, mode):
+    # Lines long enough that a chunk of them passes the size at which Dask
+    # warns of data put in a task.
+    _, title, article = corpus_articles()[0]
+    line = json.dumps({"title": title, "article": article * 3}, ensure_ascii=False).encode()
+    (batch_files / "d.jsonl").write_bytes(b"\n".join([line] * 300))
     out = tmp_path / "out"
     done = subprocess.run(
         dask_command(batch_files / "*.jsonl", "-o", f"{out}/", "--workers", 2, "-l", 2,
@@ -74,8 +79,9 @@ def test_the_command_writes_what_the_cli_writes(tmp_path, batch_files, mode):
     assert "Completed" in stderr
     # Quiet: the progress bar and nothing else (Dask's warnings included).
     assert "warn" not in stderr.lower() and "error" not in stderr.lower(), stderr
-    assert sorted(p.name for p in out.iterdir()) == ["a.jsonl", "b.jsonl", "c.jsonl"]
-    for name in ("a.jsonl", "b.jsonl", "c.jsonl"):
+    names = ["a.jsonl", "b.jsonl", "c.jsonl", "d.jsonl"]
+    assert sorted(p.name for p in out.iterdir()) == names
+    for name in names:
         expected = run_cli("--jsonl", "-l", 2, batch_files / name)
         assert (out / name).read_bytes() == expected, name
 
