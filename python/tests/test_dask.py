@@ -296,3 +296,25 @@ def test_lines_too_long_to_send_give_their_error_lines(tmp_path, mode):
         else:
             assert summarize_files([str(source)], [str(output)], client) == 5
     assert output.read_bytes() == run_cli("--jsonl", source)
+
+
+def test_shared_inputs_and_outputs_may_be_urls(broken_batch_file, batch_files):
+    """Any fsspec file system will do: the one in memory of this process
+    stands for one that is not a local folder."""
+    import fsspec
+    from distributed import Client, LocalCluster
+
+    memory = fsspec.filesystem("memory")
+    memory.pipe("/quillet-test/in.jsonl", (batch_files / "a.jsonl").read_bytes())
+    try:
+        with LocalCluster(n_workers=2, processes=False, dashboard_address=None) as cluster, \
+                Client(cluster) as client:
+            summarize_shared(["memory:///quillet-test/in.jsonl", f"file://{broken_batch_file}"],
+                             ["memory:///quillet-test/out.jsonl", "memory:///quillet-test/b"],
+                             client, range_bytes=10_000)
+        assert memory.cat("/quillet-test/out.jsonl") == run_cli("--jsonl", batch_files / "a.jsonl")
+        assert memory.cat("/quillet-test/b") == run_cli("--jsonl", broken_batch_file)
+        assert sorted(memory.ls("/quillet-test", detail=False)) == [
+            "/quillet-test/b", "/quillet-test/in.jsonl", "/quillet-test/out.jsonl"]
+    finally:
+        memory.rm("/quillet-test", recursive=True)
