@@ -40,7 +40,8 @@ def _open_input(url: str) -> BinaryIO:
     interpreter opens it, one of another file system under a reader that
     spares its line reading a call per byte."""
     fs, path = _filesystem(url)
-    if fs.protocol == "file" or "file" in getattr(fs, "protocol", ()):
+    protocols = fs.protocol if isinstance(fs.protocol, (tuple, list)) else (fs.protocol,)
+    if "file" in protocols:
         return open(path, "rb")
     return io.BufferedReader(fs.open(path, "rb"), 1 << 20)
 
