@@ -79,7 +79,9 @@ def main(argv):
         cli_2 = median_time(run_cli)
         dask_2 = median_time(run_dask)
         with contextlib.ExitStack() as stack:
-            client = dask_main._connect(argparse.Namespace(scheduler=None, workers=2), stack)
+            client = dask_main._connect(argparse.Namespace(
+                scheduler=None, scheduler_file=None, workers=2, threads_per_worker=1,
+                memory_limit="auto"), stack)
             run_out = os.path.join(scratch, "run.jsonl")
             dask_run_2 = median_time(
                 lambda: quillet.dask.summarize_files([path], [run_out], client))

@@ -1,8 +1,11 @@
 """quillet.dask against quillet-cli --jsonl, byte for byte: the bag mapping,
-the command on a local cluster, and a run that loses a worker halfway."""
+the command on a local cluster in both modes, the byte ranges of the shared
+mode, runs that lose a worker or the scheduler halfway and their resume,
+and a local cluster that listens on 127.0.0.1 only."""
 
 import json
 import os
+import pathlib
 import signal
 import subprocess
 import sys
@@ -15,7 +18,9 @@ import pytest
 
 import quillet
 from conftest import BROKEN_BATCH, corpus_articles, run_cli
-from quillet.dask import summarize_bag
+from quillet.dask import _shared, summarize_bag, summarize_files, summarize_shared
+
+MODES = {"sending": [], "shared": ["--shared"]}
 
 
 def dask_command(*args):
@@ -57,17 +62,50 @@ def batch_files(tmp_path):
     return folder
 
 
-def test_the_command_writes_what_the_cli_writes(tmp_path, batch_files):
+@pytest.mark.parametrize("mode", MODES)
+def test_the_command_writes_what_the_cli_writes(tmp_path, batch_files, mode):
+    # Lines long enough that a chunk of them passes the size at which Dask
+    # warns of data put in a task.
+    _, title, article = corpus_articles()[0]
+    line = json.dumps({"title": title, "article": article * 3}, ensure_ascii=False).encode()
+    (batch_files / "d.jsonl").write_bytes(b"\n".join([line] * 300))
     out = tmp_path / "out"
     done = subprocess.run(
         dask_command(batch_files / "*.jsonl", "-o", f"{out}/", "--workers", 2, "-l", 2,
-                     "--progress"),
+                     "--progress", *MODES[mode]),
         capture_output=True, timeout=240)
-    assert done.returncode == 0, done.stderr.decode()
-    assert "Completed" in done.stderr.decode()
-    for name in ("a.jsonl", "b.jsonl", "c.jsonl"):
+    stderr = done.stderr.decode()
+    assert done.returncode == 0, stderr
+    assert "Completed" in stderr
+    # Quiet: the progress bar and nothing else (Dask's warnings included).
+    assert "warn" not in stderr.lower() and "error" not in stderr.lower(), stderr
+    names = ["a.jsonl", "b.jsonl", "c.jsonl", "d.jsonl"]
+    assert sorted(p.name for p in out.iterdir()) == names
+    for name in names:
         expected = run_cli("--jsonl", "-l", 2, batch_files / name)
         assert (out / name).read_bytes() == expected, name
+
+
+@pytest.mark.parametrize("range_bytes", [1, 2, 3, 10, 97, 4096, 1 << 20])
+def test_byte_ranges_own_the_lines_that_start_in_them(tmp_path, range_bytes):
+    """Whatever the cuts (inside a line, on its LF, just after it, on the
+    byte-order mark), the parts of a file, numbered by the counts of the
+    ranges before them, join into what quillet-cli writes."""
+    lines = BROKEN_BATCH + [b"", b'{"article": "Two blank lines before."}']
+    files = {"no-final-lf": b"\n".join(lines), "final-lf": b"\n".join(lines) + b"\n",
+             "one-lf": b"\n", "crlf": b"\r\n".join(lines[:3]) + b"\r\n"}
+    for name, data in files.items():
+        source = tmp_path / name
+        source.write_bytes(data)
+        joined = b""
+        first = 1
+        for number, (start, end) in enumerate(_shared.range_bounds(len(data), range_bytes)):
+            part = tmp_path / f"{name}.{number}"
+            count = _shared.count_lines(str(source), start, end)
+            assert _shared.summarize_range(str(source), start, end, first, 1, str(part)) == count
+            joined += part.read_bytes()
+            first += count
+        assert joined == run_cli("--jsonl", "-l", 1, source), name
 
 
 def test_the_command_runs_on_the_cluster_at_an_address(tmp_path, broken_batch_file):
@@ -94,9 +132,11 @@ def test_the_command_refuses_bad_inputs_before_starting(tmp_path, broken_batch_f
     for args, message in cases:
         done = subprocess.run(dask_command(*args), capture_output=True, timeout=60)
         assert done.returncode == 2 and message in done.stderr.decode()
-    done = subprocess.run(dask_command(tmp_path, "-o", "x", "--workers", 1, "--scheduler", "y"),
-                          capture_output=True, timeout=60)
-    assert done.returncode == 2
+    for args in (["--workers", 1, "--scheduler", "y"], ["--range-size", 10],
+                 ["--threads-per-worker", 2, "--scheduler", "y"]):
+        done = subprocess.run(dask_command(broken_batch_file, "-o", tmp_path / "x", *args),
+                              capture_output=True, timeout=60)
+        assert done.returncode == 2, args
 
 
 def worker_processes(command):
@@ -109,43 +149,140 @@ def worker_processes(command):
         return []
 
 
-def test_a_worker_killed_halfway_loses_no_line(tmp_path, batch_files):
-    """Every line must come out once, in order, though one of the two worker
-    processes is killed while the run is halfway."""
+def bytes_done(output):
+    """The bytes of output a run has written so far, in its parts folder."""
+    parts = pathlib.Path(f"{output}.parts")
+    try:
+        return sum(p.stat().st_size for p in parts.iterdir()
+                   if p.name == "partial" or p.name.startswith("part-") and "." not in p.name)
+    except OSError:  # the folder or a part changed meanwhile
+        return 0
+
+
+@pytest.fixture
+def long_batch(tmp_path, batch_files):
+    """A batch of some thousand lines (a few seconds on two workers) and what
+    quillet-cli writes for it."""
     lines = (batch_files / "a.jsonl").read_bytes().split(b"\n")
     source = tmp_path / "long.jsonl"
     source.write_bytes(b"\n".join(lines * 30))
-    expected = run_cli("--jsonl", source)
+    return source, run_cli("--jsonl", source)
+
+
+@pytest.mark.parametrize("mode", MODES)
+def test_a_worker_killed_halfway_loses_no_line(tmp_path, long_batch, mode):
+    """Every line must come out once, in order, though one of the two worker
+    processes is killed while the run is halfway."""
+    source, expected = long_batch
     output = tmp_path / "long.out"
-    run = subprocess.Popen(dask_command(source, "-o", output, "--workers", 2),
+    run = subprocess.Popen(dask_command(source, "-o", output, "--workers", 2, *MODES[mode],
+                                        *(["--range-size", 100_000] if MODES[mode] else [])),
                            stderr=subprocess.PIPE)
     try:
         me = psutil.Process(run.pid)
         killed = None
         deadline = time.monotonic() + 180
         while killed is None and time.monotonic() < deadline and run.poll() is None:
-            written = output.stat().st_size if output.exists() else 0
             workers = worker_processes(me)
-            if written > len(expected) // 3 and len(workers) == 2:
+            if bytes_done(output) > len(expected) // 3 and len(workers) == 2:
                 killed = workers[0]
                 os.kill(killed.pid, signal.SIGKILL)
             time.sleep(0.01)
         assert killed is not None, "the run ended before a worker could be killed"
-        assert output.stat().st_size < len(expected)
         _, stderr = run.communicate(timeout=180)
     finally:
         if run.poll() is None:
             run.kill()
     assert run.returncode == 0, stderr.decode()
     assert output.read_bytes() == expected
+    assert not pathlib.Path(f"{output}.parts").exists()
 
 
-def test_lines_too_long_to_send_give_their_error_lines(tmp_path):
-    """A line over the input limit is not sent to a worker; its length
-    stands in its place in the chunk, among the lines around it."""
+def start_cluster(folder):
+    """A scheduler and a worker in processes of their own; the path of the
+    file the scheduler writes its address to."""
+    address_file = folder / "scheduler.json"
+    common = ["--host", "127.0.0.1", "--no-dashboard"]
+    processes = [
+        subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler", *common,
+                          "--port", "0", "--scheduler-file", address_file],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+        subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", *common,
+                          "--nthreads", "1", "--scheduler-file", address_file],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+    ]
+    return address_file, processes
+
+
+@pytest.mark.parametrize("mode", MODES)
+def test_a_dead_scheduler_ends_the_run_and_resume_finishes_it(tmp_path, long_batch, mode):
+    """The scheduler is killed halfway: the command says so within a few
+    seconds (not the 30 of Dask's default), leaves no output under its name,
+    and keeps what is finished, which a resume does not redo."""
+    source, expected = long_batch
+    output = tmp_path / "long.out"
+    address_file, cluster = start_cluster(tmp_path)
+    shared = ["--range-size", 50_000] if MODES[mode] else []
+    try:
+        run = subprocess.Popen(
+            dask_command(source, "-o", output, "--scheduler-file", address_file,
+                         *MODES[mode], *shared),
+            stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 120
+        while bytes_done(output) < len(expected) // 4 and time.monotonic() < deadline:
+            assert run.poll() is None, run.stderr.read().decode()
+            time.sleep(0.01)
+        cluster[0].kill()
+        _, stderr = run.communicate(timeout=20)
+    finally:
+        for process in [run, *cluster]:
+            if process.poll() is None:
+                process.kill()
+    assert run.returncode == 2
+    assert stderr.decode().splitlines()[-1].endswith(
+        "lost the scheduler; what is finished is kept: run the same command "
+        "with --resume to do the rest"), stderr.decode()
+    assert not output.exists()
+    summarize = summarize_shared if MODES[mode] else summarize_files
+    options = {"range_bytes": 50_000} if MODES[mode] else {}
     from distributed import Client, LocalCluster
 
-    from quillet.dask import summarize_files
+    with LocalCluster(n_workers=1, processes=False, dashboard_address=None) as local, \
+            Client(local) as client:
+        written = summarize(
+            [str(source)], [str(output)], client, resume=True, **options)
+        assert 0 < written < expected.count(b"\n") * 3 // 4
+        assert output.read_bytes() == expected
+        assert summarize([str(source)], [str(output)], client, resume=True, **options) == 0
+
+
+def test_a_local_cluster_listens_on_127_0_0_1_only():
+    """Every listening socket of the command's local cluster (the scheduler
+    and the nannies in this process, the workers in their own) is on
+    127.0.0.1, and the options of its workers reach them."""
+    from distributed import Client
+
+    from quillet.dask.__main__ import local_cluster
+
+    with local_cluster(2, threads_per_worker=2, memory_limit="300MB") as cluster, \
+            Client(cluster) as client:
+        workers = client.scheduler_info()["workers"].values()
+        assert [(w["nthreads"], w["memory_limit"]) for w in workers] == [(2, 300_000_000)] * 2
+        me = psutil.Process()
+        processes = [me, *me.children(recursive=True)]
+        assert len(processes) == 3
+        listening = [(p.pid, s.laddr) for p in processes for s in p.connections("inet")
+                     if s.status == psutil.CONN_LISTEN]
+        assert listening and all(address.ip == "127.0.0.1" for _, address in listening), \
+            listening
+
+
+@pytest.mark.parametrize("mode", MODES)
+def test_lines_too_long_to_send_give_their_error_lines(tmp_path, mode):
+    """A line over the input limit is never held whole: sending, its length
+    stands in its place in the chunk; shared, it spans ranges that own no
+    line and the one it starts in skips it."""
+    from distributed import Client, LocalCluster
 
     big = b'{"article": "' + b"a" * quillet.MAX_INPUT_BYTES + b'"}'
     source = tmp_path / "long-lines.jsonl"
@@ -153,5 +290,31 @@ def test_lines_too_long_to_send_give_their_error_lines(tmp_path):
     output = tmp_path / "out.jsonl"
     with LocalCluster(n_workers=1, processes=False, dashboard_address=None) as cluster, \
             Client(cluster) as client:
-        assert summarize_files([str(source)], [str(output)], client) == 5
+        if MODES[mode]:
+            assert summarize_shared([str(source)], [str(output)], client,
+                                    range_bytes=3 << 20) == 5
+        else:
+            assert summarize_files([str(source)], [str(output)], client) == 5
     assert output.read_bytes() == run_cli("--jsonl", source)
+
+
+def test_shared_inputs_and_outputs_may_be_urls(broken_batch_file, batch_files):
+    """Any fsspec file system will do: the one in memory of this process
+    stands for one that is not a local folder."""
+    import fsspec
+    from distributed import Client, LocalCluster
+
+    memory = fsspec.filesystem("memory")
+    memory.pipe("/quillet-test/in.jsonl", (batch_files / "a.jsonl").read_bytes())
+    try:
+        with LocalCluster(n_workers=2, processes=False, dashboard_address=None) as cluster, \
+                Client(cluster) as client:
+            summarize_shared(["memory:///quillet-test/in.jsonl", f"file://{broken_batch_file}"],
+                             ["memory:///quillet-test/out.jsonl", "memory:///quillet-test/b"],
+                             client, range_bytes=10_000)
+        assert memory.cat("/quillet-test/out.jsonl") == run_cli("--jsonl", batch_files / "a.jsonl")
+        assert memory.cat("/quillet-test/b") == run_cli("--jsonl", broken_batch_file)
+        assert sorted(memory.ls("/quillet-test", detail=False)) == [
+            "/quillet-test/b", "/quillet-test/in.jsonl", "/quillet-test/out.jsonl"]
+    finally:
+        memory.rm("/quillet-test", recursive=True)

@@ -5,15 +5,19 @@ Two ways in:
 * :func:`summarize_bag` maps a Dask bag of JSON lines (or of dicts) to the
   result lines that ``quillet-cli --jsonl`` writes for them, numbered by
   their place in the bag.
-* :func:`summarize_files` (what ``python3 -m quillet.dask`` runs) summarises
-  JSON-lines files on the cluster of a ``distributed.Client`` and writes,
-  for each, exactly the bytes ``quillet-cli --jsonl`` writes. The calling
-  process reads the files itself and sends their lines to the workers in
-  chunks, so the workers need no shared file system; a bounded number of
-  chunks is in flight at a time, so memory here stays bounded whatever the
-  size of the input; results are written in input order as they arrive.
-  The scheduler reruns the chunks of a worker that dies, and each chunk's
-  result is written once, so no line is lost or doubled.
+* :func:`summarize_files` and :func:`summarize_shared` (what ``python3 -m
+  quillet.dask`` runs, without and with ``--shared``) summarise JSON-lines
+  files on the cluster of a ``distributed.Client`` and write, for each,
+  exactly the bytes ``quillet-cli --jsonl`` writes. The first sends the
+  lines from the calling process, so the workers need no shared file
+  system; with the second the workers read the inputs and write the
+  outputs themselves, and the calling process sends only the plan.
+
+Either way an output appears under its name only when complete: until then
+what is done of OUTPUT waits in the folder OUTPUT.parts, where a run with
+resume=True finds it and goes on from there. The scheduler reruns the work
+of a worker that dies, and each piece of output is written once, so no line
+is lost or doubled.
 
 Every worker needs the package quillet installed (or on its PYTHONPATH).
 """
@@ -30,6 +34,7 @@ from typing import TYPE_CHECKING, Any, Iterator, Optional, Sequence, Union
 
 import quillet
 from quillet import _quillet
+from quillet.dask import _lines, _shared
 
 if TYPE_CHECKING:
     import dask.bag
@@ -37,15 +42,11 @@ if TYPE_CHECKING:
 # dask and distributed are imported where they are used, so that a command
 # that stops at a usage error does not wait for them.
 
-__all__ = ["summarize_bag", "summarize_files"]
+__all__ = ["summarize_bag", "summarize_files", "summarize_shared"]
 
-# A chunk, the unit of work sent to a worker, holds at most this many lines
-# and (but for a single line) bytes: large enough that the cost of a task
-# (some milliseconds of the scheduler's and this process's time, on the
-# cores the workers use too when the cluster is local) is small beside the
-# summaries, small enough to spread over the workers.
-CHUNK_LINES = 256
-CHUNK_BYTES = 4 << 20
+# How often a chunk is sent before its failure ends the run: a worker that
+# dies takes the chunks it holds with it, which are sent again.
+CHUNK_ATTEMPTS = 3
 
 
 def _check_length_class(length_class: Any) -> None:
@@ -114,59 +115,27 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
 # --- files ------------------------------------------------------------------
 
 
-def _read_lines(path: str) -> Iterator[Union[bytes, int]]:
-    """The lines of a file as quillet-cli --jsonl cuts them: at LF, a final
-    line without LF included, the empty rest after the last LF not. A line
-    over MAX_INPUT_BYTES is not kept: its length stands in its place."""
-    limit = quillet.MAX_INPUT_BYTES
-    with open(path, "rb") as f:
-        while True:
-            line = f.readline(limit + 1)
-            if not line:
-                return
-            if line.endswith(b"\n"):
-                yield line[:-1]
-            elif len(line) <= limit:
-                yield line  # the last line, without LF
-            else:
-                length = len(line)
-                while True:
-                    piece = f.readline(1 << 20)
-                    if not piece:
-                        break
-                    if piece.endswith(b"\n"):
-                        length += len(piece) - 1
-                        break
-                    length += len(piece)
-                yield length
-
-
-def _chunks(paths: Sequence[str]) -> Iterator[tuple[int, int, int, bytes, tuple, int]]:
+def _chunks(paths: Sequence[str], skips: Sequence[Optional[int]]
+            ) -> Iterator[tuple[int, int, int, bytes, tuple, int]]:
     """(file index, number of the first line, number of lines, the lines
     joined by LF, the (place, length) of each line too long to keep, input
-    bytes they stand for) for every chunk of every file, in order. A line
-    too long to keep stands as an empty line in the joined bytes."""
-    for index, path in enumerate(paths):
-        lines: list = []
-        too_long: list = []
-        held = 0  # bytes of the lines kept in the chunk
-        consumed = 0  # bytes of input, line breaks and long lines included
-        first = 1
-        for line in _read_lines(path):
-            size = len(line) if isinstance(line, bytes) else 0
-            if lines and (len(lines) == CHUNK_LINES or held + size > CHUNK_BYTES):
-                yield index, first, len(lines), b"\n".join(lines), tuple(too_long), consumed
-                first += len(lines)
-                lines, too_long, held, consumed = [], [], 0, 0
-            if isinstance(line, bytes):
-                lines.append(line)
-            else:
-                too_long.append((len(lines), line))
-                lines.append(b"")
-            held += size
-            consumed += (size if isinstance(line, bytes) else line) + 1
-        if lines:
-            yield index, first, len(lines), b"\n".join(lines), tuple(too_long), consumed
+    bytes they stand for) for every chunk of every file, in order, but for
+    the first skips[i] lines of file i (all of it if None). A line too long
+    to keep stands as an empty line in the joined bytes."""
+    for index, (path, skip) in enumerate(zip(paths, skips)):
+        if skip is None:
+            continue
+        first = skip + 1
+        with open(path, "rb") as f:
+            lines = _lines.read_lines(f)
+            for _ in zip(range(skip), lines):
+                pass
+            for chunk, taken in _lines.chunks(lines):
+                too_long = tuple((place, line) for place, line in enumerate(chunk)
+                                 if not isinstance(line, bytes))
+                joined = b"\n".join(line if isinstance(line, bytes) else b"" for line in chunk)
+                yield index, first, len(chunk), joined, too_long, taken
+                first += len(chunk)
 
 
 def _summarize_chunk(joined: bytes, too_long: tuple, first_number: int,
@@ -182,48 +151,100 @@ def _summarize_chunk(joined: bytes, too_long: tuple, first_number: int,
 
 class _Progress:
     """Dask's text progress bar on standard error, fed with the bytes of
-    input whose results are written: the chunks come and go while the run
+    input whose results are written: the tasks come and go while the run
     goes on, so the bar counts them here rather than by the keys the
     scheduler holds at one time."""
 
-    def __init__(self, client: Any, total: int):
+    def __init__(self, client: Any):
         from distributed.diagnostics.progressbar import TextProgressBar
 
         self._bar = TextProgressBar(
             [], scheduler=client.scheduler.address, loop=client.loop, start=False
         )
-        self._total = total
-        self._done = 0
 
-    def advance(self, amount: int) -> None:
-        self._done = min(self._total, self._done + amount)
+    def show(self, done: int, total: int) -> None:
         with contextlib.redirect_stdout(sys.stderr):
-            self._bar._draw_bar(remaining=self._total - self._done, all=self._total)
+            self._bar._draw_bar(remaining=total - min(done, total), all=total)
 
     def close(self) -> None:
         with contextlib.redirect_stdout(sys.stderr):
             self._bar._draw_stop()
 
 
-class _Outputs:
-    """The output files, opened one after the other as results reach them
-    (an input without lines gets an empty output all the same)."""
+def _local():
+    import fsspec
 
-    def __init__(self, paths: Sequence[str]):
+    return fsspec.filesystem("file")
+
+
+def _lines_kept(partial: str) -> int:
+    """Cuts the partial output at partial after its last LF (a result line
+    the run died writing goes) and returns the lines left."""
+    count = 0
+    with open(partial, "r+b") as f:
+        end = 0
+        position = 0
+        while True:
+            piece = f.read(4 << 20)
+            if not piece:
+                break
+            last = piece.rfind(b"\n")
+            if last >= 0:
+                count += piece.count(b"\n")
+                end = position + last + 1
+            position += len(piece)
+        f.truncate(end)
+    return count
+
+
+def _resume_point(path: str, output: str, length_class: int, resume: bool) -> Optional[int]:
+    """The lines of path whose results are kept from an earlier run, or None
+    if its output is complete; readies the parts folder of output."""
+    fs = _local()
+    if _lines.finished(fs, output, resume):
+        return None
+    status = os.stat(path)
+    plan = {"mode": "send", "input": os.path.abspath(path), "size": status.st_size,
+            "mtime": status.st_mtime_ns, "length_class": length_class}
+    if not _lines.start_folder(fs, output, plan, resume):
+        return 0
+    partial = _partial(output)
+    return _lines_kept(partial) if os.path.exists(partial) else 0
+
+
+def _partial(output: str) -> str:
+    return os.path.join(_lines.parts_folder(output), "partial")
+
+
+class _Outputs:
+    """The partial outputs, opened one after the other as results reach
+    them, each given its final name once complete (an input without lines,
+    or without lines left, gets its output all the same)."""
+
+    def __init__(self, paths: Sequence[str], skips: Sequence[Optional[int]]):
         self._paths = paths
+        self._skips = skips
         self._index = -1
         self._file: Optional[Any] = None
 
     def file(self, index: int) -> Any:
         while self._index < index:
-            self.close()
+            self._finish()
             self._index += 1
-            self._file = open(self._paths[self._index], "wb")
+            if self._skips[self._index] is not None:
+                self._file = open(_partial(self._paths[self._index]), "ab")
         return self._file
 
     def finish(self) -> None:
         self.file(len(self._paths) - 1)
-        self.close()
+        self._finish()
+
+    def _finish(self) -> None:
+        if self._file is not None:
+            self._file.close()
+            self._file = None
+            output = self._paths[self._index]
+            _lines.finish_output(_local(), _partial(output), output)
 
     def close(self) -> None:
         if self._file is not None:
@@ -238,17 +259,24 @@ def summarize_files(
     length_class: int = 0,
     progress: bool = False,
     in_flight: Optional[int] = None,
+    resume: bool = False,
 ) -> int:
-    """Summarises JSON-lines files on a Dask cluster; returns the lines written.
+    """Summarises JSON-lines files on a Dask cluster, sending their lines
+    from here; returns the lines written.
 
     For each path of inputs, the output of the same place in outputs gets
     exactly the bytes that ``quillet-cli --jsonl -l length_class INPUT``
-    writes. client is a ``distributed.Client`` (default: the current one).
-    At most in_flight chunks (default: three per worker thread, at least
-    four) are on the cluster at a time. progress draws Dask's progress bar
-    on standard error. Raises OSError when an input cannot be read or an
+    writes, under its name only once complete: until then the results wait
+    in OUTPUT.parts. resume keeps what an earlier run with the same inputs
+    and length_class left there (and outputs it completed) and summarises
+    only the rest. client is a ``distributed.Client`` (default: the current
+    one). At most in_flight chunks (default: three per worker thread, at
+    least four) are on the cluster at a time, each scattered to a worker as
+    data rather than put in the task. progress draws Dask's progress bar on
+    standard error. Raises OSError when an input cannot be read or an
     output written, and what the cluster raises when a chunk fails for good
-    (for instance a chunk that killed several workers in turn).
+    (for instance a chunk that killed several workers in turn, or a lost
+    scheduler).
     """
     if len(inputs) != len(outputs):
         raise ValueError("inputs and outputs must be of the same length")
@@ -261,34 +289,101 @@ def summarize_files(
         threads = sum(client.nthreads().values())
         in_flight = max(4, 3 * threads)
 
-    bar = _Progress(client, sum(os.path.getsize(p) for p in inputs)) if progress else None
-    out = _Outputs(outputs)
+    skips = [_resume_point(i, o, length_class, resume) for i, o in zip(inputs, outputs)]
+    total = sum(os.path.getsize(p) for p, skip in zip(inputs, skips) if skip is not None)
+    bar = _Progress(client) if progress else None
+    out = _Outputs(outputs, skips)
     pending: collections.deque = collections.deque()
     written = 0
+    done = 0
+
+    def submit(chunk: tuple) -> Any:
+        _, first, _, joined, too_long, _ = chunk
+        data = client.scatter(joined, hash=False)
+        return client.submit(_summarize_chunk, data, too_long, first, length_class,
+                             pure=False)
+
+    def result(chunk: tuple, future: Any) -> bytes:
+        # Scattered data lives on one worker only: if that worker dies, the
+        # chunk is sent again (the scheduler reruns only what it can
+        # recompute). A chunk that fails too often, or a lost scheduler,
+        # ends the run.
+        for attempt in range(CHUNK_ATTEMPTS):
+            try:
+                return future.result()
+            except Exception:
+                if client.status != "running" or attempt == CHUNK_ATTEMPTS - 1:
+                    raise
+                future = submit(chunk)
+        raise AssertionError("unreachable")
 
     def write_oldest() -> None:
-        nonlocal written
-        index, count, size, future = pending.popleft()
-        out.file(index).write(future.result())
+        nonlocal written, done
+        chunk, future = pending.popleft()
+        index, _, count, _, _, size = chunk
+        f = out.file(index)
+        f.write(result(chunk, future))
+        f.flush()
         written += count
+        done += size
         if bar is not None:
-            bar.advance(size)
+            bar.show(done, total)
 
     try:
-        for index, first, count, joined, too_long, size in _chunks(inputs):
+        for chunk in _chunks(inputs, skips):
             if len(pending) >= in_flight:
                 write_oldest()
-            future = client.submit(
-                _summarize_chunk, joined, too_long, first, length_class, pure=False
-            )
-            pending.append((index, count, size, future))
+            pending.append((chunk, submit(chunk)))
         while pending:
             write_oldest()
         out.finish()
     finally:
         out.close()
-        for *_, future in pending:
+        for _, future in pending:
             future.cancel()
         if bar is not None:
             bar.close()
     return written
+
+
+def summarize_shared(
+    inputs: Sequence[str],
+    outputs: Sequence[str],
+    client: Any = None,
+    length_class: int = 0,
+    progress: bool = False,
+    resume: bool = False,
+    range_bytes: int = _shared.RANGE_BYTES,
+) -> int:
+    """Summarises JSON-lines files that every worker can reach, the workers
+    reading the inputs and writing the outputs themselves; returns the lines
+    written in this run.
+
+    inputs and outputs are paths of a folder that every worker and this
+    process share, or fsspec URLs. Each input is cut into byte ranges of
+    about range_bytes at line breaks; a worker summarises a range into a
+    part in OUTPUT.parts, and once all parts of an output are there a
+    worker joins them into OUTPUT: exactly the bytes that ``quillet-cli
+    --jsonl -l length_class INPUT`` writes (lines numbered per input). Here
+    only the plan is made: a few hundred bytes a range. resume keeps the
+    parts (and complete outputs) of an earlier run with the same inputs,
+    length_class and range_bytes. client, progress and the errors are as
+    for :func:`summarize_files`.
+    """
+    if len(inputs) != len(outputs):
+        raise ValueError("inputs and outputs must be of the same length")
+    _check_length_class(length_class)
+    if range_bytes < 1:
+        raise ValueError(f"range_bytes must be 1 or more, not {range_bytes}")
+    if client is None:
+        from distributed import get_client
+
+        client = get_client()
+    bar = _Progress(client) if progress else None
+    try:
+        return _shared.summarize_shared(
+            [os.fspath(i) for i in inputs], [os.fspath(o) for o in outputs], client,
+            length_class, resume, bar.show if bar is not None else None, range_bytes)
+    finally:
+        if bar is not None:
+            bar.close()

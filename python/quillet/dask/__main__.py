@@ -1,17 +1,24 @@
 """python3 -m quillet.dask: quillet-cli --jsonl on a Dask cluster.
 
-    python3 -m quillet.dask INPUT... -o OUTPUT
-        [--scheduler ADDRESS | --workers N] [--length-class N]
+    python3 -m quillet.dask INPUT... -o OUTPUT [--shared [--range-size BYTES]] [--resume]
+        [--scheduler ADDRESS | --scheduler-file FILE | --workers N
+         [--threads-per-worker N] [--memory-limit LIMIT]] [--length-class N]
 
 Each INPUT is a JSON-lines file or a glob pattern ('archive/*.jsonl'). For
 one input, OUTPUT is the output file, unless it names a folder (it exists,
 or ends in "/"); for several, OUTPUT is a folder (made if missing) that gets
 one output per input under the input's file name. Every output holds
-exactly what quillet-cli --jsonl writes for its input.
+exactly what quillet-cli --jsonl writes for its input, and has its name
+only once complete; until then what is done waits in OUTPUT.parts, where
+--resume finds it.
 
-The work goes to the cluster of the scheduler at ADDRESS, or, without it,
-to a local cluster of N worker processes (default: one per core) that
-listen on 127.0.0.1 only.
+Without --shared this process reads the inputs and sends their lines to
+the workers; with it the workers read the inputs and write the outputs
+themselves (paths that all of them reach, or fsspec URLs).
+
+The work goes to the cluster of the scheduler at ADDRESS (or named in
+FILE), or, without either, to a local cluster of N worker processes
+(default: one per core) every socket of which listens on 127.0.0.1 only.
 
 Exit status: 0 after a run (whatever the error lines of the outputs), 2
 for a usage error, an input that cannot be read, an output that cannot be
@@ -23,14 +30,34 @@ from __future__ import annotations
 
 import argparse
 import contextlib
+import functools
 import glob
 import logging
 import os
 import sys
+import time
 from typing import Optional, Sequence
 
 PROGRAM = "python3 -m quillet.dask"
 FAILURE = 2
+
+# How long the client waits for a scheduler, at the start and after losing
+# it: long enough for a scheduler across a network, short enough that a
+# dead one is reported while the user still looks.
+CONNECT_TIMEOUT = "5s"
+
+# What a worker does beside its tasks costs CPU time by the second: with
+# Dask's defaults, some 4 % of a core (the statistical profiler sampling
+# every thread 100 times a second, the event loop's tick every 20 ms, the
+# memory and system monitors at 0.1 and 0.5 s), which these settings bring
+# to some 0.5 %. The profile and the dashboard's graphs are what is lost;
+# a worker over its memory limit is still stopped, within a second.
+WORKER_CONFIG = {
+    "distributed.worker.profile.enabled": False,
+    "distributed.admin.tick.interval": "1s",
+    "distributed.admin.system-monitor.interval": "2s",
+    "distributed.worker.memory.monitor-interval": "1s",
+}
 
 
 class UsageError(Exception):
@@ -47,11 +74,27 @@ def _parse(argv: Optional[Sequence[str]]) -> argparse.Namespace:
                         help="JSON-lines files or glob patterns")
     parser.add_argument("-o", "--output", required=True, metavar="OUTPUT",
                         help="the output file, or the folder of outputs")
+    parser.add_argument("--shared", action="store_true",
+                        help="the workers read the inputs and write the outputs "
+                        "(paths they all reach, or fsspec URLs)")
+    parser.add_argument("--range-size", type=int, default=None, metavar="BYTES",
+                        help="with --shared, the bytes of input a worker takes at a "
+                        "time (default 16 MiB)")
+    parser.add_argument("--resume", action="store_true",
+                        help="keep what an earlier run of the same command finished")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--scheduler", metavar="ADDRESS",
                        help="the scheduler of a running cluster, e.g. tcp://host:8786")
+    where.add_argument("--scheduler-file", metavar="FILE",
+                       help="the file a running scheduler wrote its address to")
     where.add_argument("--workers", type=int, metavar="N",
                        help="worker processes of the local cluster (default: one per core)")
+    parser.add_argument("--threads-per-worker", type=int, default=1, metavar="N",
+                        help="threads of each worker of the local cluster (default 1)")
+    parser.add_argument("--memory-limit", default="auto", metavar="LIMIT",
+                        help="memory of each worker of the local cluster, as Dask "
+                        "takes it: '2GB', a fraction of the machine's, 0 for none, "
+                        "or 'auto' (the default: a share of the machine's)")
     parser.add_argument("-l", "--length-class", type=int, default=0, metavar="N",
                         choices=range(-1, 4),
                         help="the class of lines without one: -1 to 3 (default 0)")
@@ -61,14 +104,40 @@ def _parse(argv: Optional[Sequence[str]]) -> argparse.Namespace:
     args = parser.parse_args(argv)
     if args.workers is not None and args.workers < 1:
         parser.error("--workers must be 1 or more")
+    if args.range_size is not None and (args.range_size < 1 or not args.shared):
+        parser.error("--range-size must be 1 or more, and goes with --shared")
+    if args.threads_per_worker < 1:
+        parser.error("--threads-per-worker must be 1 or more")
+    remote = args.scheduler or args.scheduler_file
+    if remote and (args.threads_per_worker != 1 or args.memory_limit != "auto"):
+        parser.error("--threads-per-worker and --memory-limit are for the local cluster")
     return args
 
 
-def _inputs(patterns: Sequence[str]) -> list[str]:
-    """The input files: every pattern expanded, each file that must exist."""
+def _is_url(path: str) -> bool:
+    return "://" in path
+
+
+def _url_inputs(pattern: str) -> list[str]:
+    """The inputs a URL pattern names, each as a URL."""
+    import fsspec.core
+
+    fs, path = fsspec.core.url_to_fs(pattern)
+    found = sorted(fs.glob(path)) if glob.has_magic(path) else ([path] if fs.exists(path) else [])
+    if not found:
+        raise UsageError(f"{pattern}: no file matches" if glob.has_magic(path)
+                         else f"{pattern}: No such file or directory")
+    return [fs.unstrip_protocol(p) for p in found]
+
+
+def _inputs(patterns: Sequence[str], shared: bool) -> list[str]:
+    """The input files: every pattern expanded, each file that must exist.
+    With shared, a pattern may be a URL."""
     paths = []
     for pattern in patterns:
-        if glob.has_magic(pattern):
+        if shared and _is_url(pattern):
+            paths.extend(_url_inputs(pattern))
+        elif glob.has_magic(pattern):
             matches = sorted(glob.glob(pattern))
             if not matches:
                 raise UsageError(f"{pattern}: no file matches")
@@ -76,6 +145,8 @@ def _inputs(patterns: Sequence[str]) -> list[str]:
         else:
             paths.append(pattern)
     for path in paths:
+        if _is_url(path):
+            continue
         if os.path.isdir(path):
             raise UsageError(f"{path}: is a folder")
         if not os.access(path, os.R_OK):
@@ -87,6 +158,10 @@ def _inputs(patterns: Sequence[str]) -> list[str]:
 def _outputs(inputs: Sequence[str], output: str) -> list[str]:
     """The output of each input: OUTPUT itself, or a file in folder OUTPUT
     named as the input."""
+    if _is_url(output):
+        if len(inputs) == 1 and not output.endswith("/"):
+            return [output]
+        return [f"{output.rstrip('/')}/{path.rsplit('/', 1)[-1]}" for path in inputs]
     if len(inputs) == 1 and not output.endswith("/") and not os.path.isdir(output):
         outputs = [output]
     else:
@@ -101,65 +176,135 @@ def _outputs(inputs: Sequence[str], output: str) -> list[str]:
         if out in seen:
             raise UsageError(f"{path}: its output {out} is also that of {seen[out]}")
         seen[out] = path
-        if os.path.exists(out) and os.path.samefile(path, out):
+        if not _is_url(path) and os.path.exists(out) and os.path.samefile(path, out):
             raise UsageError(f"{path}: the output would overwrite it")
     return outputs
 
 
-def _connect(args: argparse.Namespace, stack: contextlib.ExitStack):
-    """A client of the cluster at --scheduler, or of a new local one; both
-    closed when stack closes."""
-    from distributed import Client, LocalCluster
+def local_cluster(workers: Optional[int] = None, threads_per_worker: int = 1,
+                  memory_limit: str = "auto"):
+    """A local cluster of worker processes every socket of which (the
+    scheduler's, the workers' and the nannies', their HTTP servers too)
+    listens on 127.0.0.1 only."""
+    from distributed import LocalCluster
 
     import dask
 
-    if args.scheduler:
-        return stack.enter_context(Client(args.scheduler))
-    # On one machine the comms need no compression, and the workers no
-    # statistical profiler (it samples every thread 100 times a second).
-    dask.config.set({"distributed.comm.compression": None,
-                     "distributed.worker.profile.enabled": False})
+    # On one machine the comms need no compression.
+    dask.config.set({"distributed.comm.compression": None, **WORKER_CONFIG})
     # The first workers are forked from this process, which has imported
     # distributed already and does nothing else yet; each spawned worker
     # would import it again. A worker restarted later, while this process
     # runs other threads, is spawned as usual.
     with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
-        cluster = stack.enter_context(
-            LocalCluster(
-                n_workers=args.workers or os.cpu_count() or 1,
-                threads_per_worker=1,
-                processes=True,
-                host="127.0.0.1",
-                dashboard_address=None,
-                silence_logs=logging.ERROR,
-            )
+        return LocalCluster(
+            n_workers=workers or os.cpu_count() or 1,
+            threads_per_worker=threads_per_worker,
+            memory_limit=memory_limit,
+            processes=True,
+            host="127.0.0.1",
+            # Each node runs an HTTP server (health, metrics) whether or not
+            # it shows a dashboard: without an address of their own, those
+            # listen on every address. Bound here, the dashboards stay off.
+            dashboard_address="127.0.0.1:0",
+            scheduler_kwargs={"dashboard": False},
+            worker_dashboard_address="127.0.0.1:0",
+            silence_logs=logging.CRITICAL,
         )
+
+
+def _connect(args: argparse.Namespace, stack: contextlib.ExitStack):
+    """A client of the cluster at --scheduler (or --scheduler-file), or of a
+    new local one; both closed when stack closes."""
+    from distributed import Client
+
+    import dask
+
+    dask.config.set({"distributed.comm.timeouts.connect": CONNECT_TIMEOUT})
+    # The client logs each failed attempt to reach a lost scheduler with its
+    # traceback, under the names of whatever module it failed in; the
+    # command says what happened in one line of its own.
+    logging.disable(logging.ERROR)
+    if args.scheduler or args.scheduler_file:
+        return stack.enter_context(
+            _Closing(Client(args.scheduler, scheduler_file=args.scheduler_file,
+                            timeout=CONNECT_TIMEOUT)))
+    cluster = stack.enter_context(
+        local_cluster(args.workers, args.threads_per_worker, args.memory_limit))
     # The results come straight from the workers, not through the scheduler.
-    return stack.enter_context(Client(cluster, direct_to_workers=True))
+    return stack.enter_context(_Closing(Client(cluster, direct_to_workers=True)))
+
+
+class _Closing:
+    """Closes a client at the end, and at once if it has lost its scheduler
+    (closing it then would wait for the scheduler again)."""
+
+    def __init__(self, client):
+        self._client = client
+
+    def __enter__(self):
+        return self._client
+
+    def __exit__(self, *_):
+        if self._client.status == "running":
+            self._client.close()
+        else:
+            with contextlib.suppress(Exception):
+                self._client.close(timeout=1)
 
 
 def main(argv: Optional[Sequence[str]] = None) -> int:
     args = _parse(argv)
     try:
-        inputs = _inputs(args.inputs)
+        inputs = _inputs(args.inputs, args.shared)
         outputs = _outputs(inputs, args.output)
     except UsageError as e:
         return _complain(str(e))
     except OSError as e:
         return _complain(_reason(e))
 
-    from quillet.dask import summarize_files
+    from quillet.dask import _shared, summarize_files, summarize_shared
 
     progress = args.progress if args.progress is not None else sys.stderr.isatty()
+    summarize = summarize_files
+    if args.shared:
+        summarize = functools.partial(summarize_shared, range_bytes=args.range_size
+                                      or _shared.RANGE_BYTES)
+    client = None
     try:
         with contextlib.ExitStack() as stack:
             client = _connect(args, stack)
-            summarize_files(inputs, outputs, client, args.length_class, progress)
-    except OSError as e:
-        return _complain(_reason(e))
-    except Exception as e:  # the cluster's failures: no result to write
-        return _complain(f"the run failed: {type(e).__name__}: {e}")
+            try:
+                summarize(inputs, outputs, client, args.length_class, progress,
+                          resume=args.resume)
+            except Exception as e:  # told while the client's state is that of the run
+                return _complain(_failure(e, args, client))
+    except Exception as e:
+        return _complain(_failure(e, args, client))
     return 0
+
+
+def _failure(error: Exception, args: argparse.Namespace, client) -> str:
+    """The message of a run that failed."""
+    remote = args.scheduler or args.scheduler_file
+    if client is None and remote and isinstance(error, OSError):
+        return f"no scheduler at {remote}: {error}"
+    if client is not None and _lost(client):
+        return ("lost the scheduler; what is finished is kept: run the same command "
+                "with --resume to do the rest")
+    if isinstance(error, OSError):
+        return _reason(error)
+    # The cluster's failures, e.g. a task that killed several workers.
+    return f"the run failed: {type(error).__name__}: {error}"
+
+
+def _lost(client) -> bool:
+    """Whether client has lost its scheduler. A request to the scheduler
+    may fail a moment before the client learns that it is gone."""
+    deadline = time.monotonic() + 2
+    while client.status == "running" and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return client.status not in ("running", "closed")
 
 
 def _reason(error: OSError) -> str:

@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Times python3 -m quillet.dask against quillet-cli on a running cluster.
+
+  PYTHONPATH=build/python /usr/bin/python3 bench/dask_bench.py CLI FILE [ROUNDS]
+
+Starts a scheduler and two single-thread workers as processes of their own
+(a running cluster, as `dask scheduler` and `dask worker` start one, all on
+127.0.0.1), then, in turns, ROUNDS times (default 1):
+  cli       CLI --jsonl -j 2 FILE
+  sending   python3 -m quillet.dask FILE --scheduler-file ...
+  shared    the same with --shared
+and checks that each writes the bytes the command line writes. Prints one
+JSON object a run, then one of the medians: wall seconds, articles a
+second, the CPU seconds of the workers (each) and of the submitting
+process, the workers' peak memory, and the ratios the targets are set on.
+Writes its outputs beside FILE's name in the temporary folder.
+"""
+
+import json
+import os
+import resource
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import psutil
+
+from quillet.dask.__main__ import WORKER_CONFIG
+
+
+def children_cpu():
+    """CPU seconds of the ended children of this process, all together."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def cpu(process):
+    times = process.cpu_times()
+    return times.user + times.system
+
+
+class Cluster:
+    """A scheduler and two single-thread workers in processes of their own."""
+
+    def __init__(self, folder):
+        self.address_file = os.path.join(folder, "scheduler.json")
+        common = ["--host", "127.0.0.1", "--no-dashboard"]
+        # The workers run with the settings of the command's local cluster,
+        # as the README advises for a cluster that runs batches.
+        environment = dict(os.environ)
+        for key, value in WORKER_CONFIG.items():
+            name = key.upper().replace(".", "__").replace("-", "_")
+            environment["DASK_" + name] = str(value)
+        self._processes = [
+            subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler",
+                              *common, "--port", "0", "--scheduler-file",
+                              self.address_file],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+            subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", *common,
+                              "--nworkers", "2", "--nthreads", "1", "--scheduler-file",
+                              self.address_file],
+                             env=environment, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL),
+        ]
+        from distributed import Client
+
+        self._client = Client(scheduler_file=self.address_file, timeout="60s")
+        self._client.wait_for_workers(2)
+        self.workers = [psutil.Process(pid) for pid in self._client.run(os.getpid).values()]
+
+    def close(self):
+        self._client.close()
+        for process in reversed(self._processes):
+            process.terminate()
+            process.wait()
+
+
+class PeakMemory:
+    """The largest resident size of any of processes, sampled every 50 ms."""
+
+    def __init__(self, processes):
+        self._processes = processes
+        self.peak = 0
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._sample, daemon=True)
+        self._thread.start()
+
+    def _sample(self):
+        while not self._stop.wait(0.05):
+            for process in self._processes:
+                self.peak = max(self.peak, process.memory_info().rss)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        return self.peak
+
+
+def timed(command, workers, stdout=None):
+    """Runs command; returns wall seconds, its own CPU seconds, the CPU
+    seconds of each worker and their peak memory."""
+    before = [cpu(w) for w in workers]
+    own = children_cpu()
+    memory = PeakMemory(workers)
+    start = time.perf_counter()
+    subprocess.run(command, stdout=stdout, check=True)
+    wall = time.perf_counter() - start
+    peak = memory.stop()
+    return {"wall": wall, "own_cpu": children_cpu() - own,
+            "worker_cpu": [cpu(w) - b for w, b in zip(workers, before)], "peak_rss": peak}
+
+
+def main(argv):
+    if len(argv) not in (3, 4):
+        sys.exit(__doc__)
+    cli, path = argv[1], argv[2]
+    rounds = int(argv[3]) if len(argv) == 4 else 1
+    with open(path, "rb") as f:
+        articles = sum(1 for _ in f)
+    dask = [sys.executable, "-m", "quillet.dask", "--no-progress"]
+    runs = {"cli": [], "sending": [], "shared": []}
+    with tempfile.TemporaryDirectory() as scratch:
+        outputs = {name: os.path.join(scratch, name + ".jsonl") for name in runs}
+        cluster = Cluster(scratch)
+        try:
+            on_cluster = ["--scheduler-file", cluster.address_file]
+            commands = {
+                "sending": dask + [path, "-o", outputs["sending"], *on_cluster],
+                "shared": dask + [path, "-o", outputs["shared"], "--shared", *on_cluster],
+            }
+            for _ in range(rounds):
+                with open(outputs["cli"], "wb") as out:
+                    runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
+                for name, command in commands.items():
+                    runs[name].append(timed(command, cluster.workers))
+                for name in commands:
+                    if subprocess.run(["cmp", "-s", outputs["cli"], outputs[name]]).returncode:
+                        sys.exit(f"dask_bench: {name} and the command line differ")
+                for name, results in runs.items():
+                    print(json.dumps({"run": name, **results[-1]}), flush=True)
+        finally:
+            cluster.close()
+
+    median = {name: {key: statistics.median(r[key] for r in results)
+                     for key in ("wall", "own_cpu", "peak_rss")}
+              for name, results in runs.items()}
+    for name in ("sending", "shared"):
+        per_worker = [statistics.median(r["worker_cpu"][i] for r in runs[name]) for i in (0, 1)]
+        median[name]["worker_cpu"] = per_worker
+    cli_cpu = median["cli"]["own_cpu"]
+    summary = {"articles": articles, "bytes": os.path.getsize(path), "rounds": rounds}
+    for name, m in median.items():
+        summary[name] = {**m, "articles_per_s": articles / m["wall"]}
+        if name != "cli":
+            workers = sum(m["worker_cpu"])
+            summary[name].update({
+                "throughput_vs_cli": median["cli"]["wall"] / m["wall"],
+                "worker_cpu_vs_cli": workers / cli_cpu,
+                "worker_balance": max(m["worker_cpu"]) / max(min(m["worker_cpu"]), 1e-9),
+                "submitter_core_share": m["own_cpu"] / m["wall"],
+            })
+    print(json.dumps({"median": summary}))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
