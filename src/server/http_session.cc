@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -34,6 +35,17 @@ constexpr std::size_t kBatchChunk = 64 * 1024;
 constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
 constexpr std::size_t kBatchOutputLimit = std::size_t{4} << 20;
 
+// The answer of a summary; a run that throws (out of memory, most likely)
+// fails this request only.
+Response AnswerSafely(const Routes& routes, const Request& request) {
+  try {
+    return routes.Answer(Route::kSummarize, request);
+  } catch (const std::exception& e) {
+    return ErrorResponse(http::status::internal_server_error,
+                         std::string("internal error: ") + e.what());
+  }
+}
+
 }  // namespace
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -56,6 +68,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnSent(beast::error_code ec);
   void Finish(unsigned status);
   void Linger();
+  void Drain();
   void Close();
 
   // The batch.
@@ -96,6 +109,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 void Session::Start(bool refuse) {
   if (refuse) {
+    started_ = Clock::now();
     keep_alive_ = false;
     Send(ErrorResponse(http::status::service_unavailable,
                        "too many connections; try again later"));
@@ -209,7 +223,7 @@ void Session::Dispatch(Request request) {
   context_.metrics.AddBytes(request.body().size());
   context_.metrics.SummaryStarted();
   asio::post(context_.pool, [self = shared_from_this(), request = std::move(request)]() mutable {
-    Response response = self->context_.routes.Answer(Route::kSummarize, request);
+    Response response = AnswerSafely(self->context_.routes, request);
     self->context_.metrics.SummaryEnded();
     const auto executor = self->stream_.get_executor();
     asio::post(executor,
@@ -250,11 +264,17 @@ void Session::Finish(unsigned status) {
 void Session::Linger() {
   beast::error_code ignored;
   stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  // One deadline for the whole drain, so that a client that keeps sending
+  // cannot keep the connection.
   stream_.expires_after(kLingerTimeout);
+  Drain();
+}
+
+void Session::Drain() {
   stream_.async_read_some(asio::buffer(buffer_.prepare(4096)),
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
                             if (ec) return self->Close();
-                            self->Linger();
+                            self->Drain();
                           });
 }
 

@@ -4,6 +4,7 @@ streamed and cut off, and the end on SIGTERM."""
 
 import http.client
 import json
+import resource
 import signal
 import subprocess
 import time
@@ -329,6 +330,25 @@ def test_idle_and_slow_clients_do_not_hold_up_others(server):
     finally:
         for sock in idle + slow:
             sock.close()
+
+
+def test_connections_over_the_cap_get_503_not_a_crash(fresh_server):
+    # 200 descriptors leave room for 100 connections.
+    running = fresh_server(preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE,
+                                                                 (200, 200)))
+    held = [running.socket() for _ in range(100)]
+    try:
+        with running.socket() as sock:
+            sock.sendall(b"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")
+            response = http.client.HTTPResponse(sock)
+            response.begin()
+            assert response.status == 503 and "too many" in error_of(response.read())
+            response.close()
+    finally:
+        for sock in held:
+            sock.close()
+    wait_until(lambda: running.request("GET", "/healthz")[0] == 200)
+    assert running.terminate() == 0
 
 
 def test_expect_100_continue(server):
