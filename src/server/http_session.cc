@@ -150,7 +150,8 @@ void Session::OnHeader(beast::error_code ec) {
   if (ec) {
     // A client that leaves between requests, or stays silent too long, is
     // simply let go; a header that cannot be read gets one answer.
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout || closed_ ||
+    if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
+        ec == beast::error::timeout || closed_ ||
         ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
       return Close();
     }
