@@ -48,6 +48,20 @@ Response AnswerSafely(const Routes& routes, const Request& request) {
 
 }  // namespace
 
+// What a session holds while it streams a batch.
+struct BatchState {
+  std::shared_ptr<BatchPipe> pipe;
+  std::optional<http::request_parser<http::buffer_body>> parser;
+  std::string chunk = std::string(kBatchChunk, '\0');
+  std::string sending;
+  bool reading = false;       // a body read is pending
+  bool paused = false;        // the input is full: reading waits for room
+  bool writing = false;       // a write is pending
+  bool header_sent = false;
+  bool body_done = false;
+  std::optional<bool> ended;  // the batch run returned: whether it went well
+};
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, ServerContext& context)
@@ -92,18 +106,6 @@ class Session : public std::enable_shared_from_this<Session> {
   unsigned version_ = 11;
   Clock::time_point started_;
 
-  struct BatchState {
-    std::shared_ptr<BatchPipe> pipe;
-    std::optional<http::request_parser<http::buffer_body>> parser;
-    std::string chunk = std::string(kBatchChunk, '\0');
-    std::string sending;
-    bool reading = false;       // a body read is pending
-    bool paused = false;        // the input is full: reading waits for room
-    bool writing = false;       // a write is pending
-    bool header_sent = false;
-    bool body_done = false;
-    std::optional<bool> ended;  // the batch run returned: whether it went well
-  };
   std::optional<BatchState> batch_;
 };
 
