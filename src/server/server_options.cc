@@ -75,7 +75,8 @@ ParseOutcome ParseServerOptions(int argc, const char* const* argv) {
                  "\"Authorization: Bearer TOKEN\", TOKEN being the first line of FILE")
       ->type_name("FILE");
   app.add_option("--max-body", options.max_body,
-                 "the largest request body taken, in bytes (default 16 MiB)")
+                 "the largest request body taken, in bytes (default 16 MiB); a "
+                 "batch is streamed, not held, and has no limit")
       ->type_name("BYTES")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40));
   app.set_version_flag("--version", std::string("quillet-server ") + QUILLET_VERSION);

@@ -5,7 +5,8 @@
 //
 // The server listens on ADDR:PORT (port 0 takes a free one), summarises on
 // --jobs threads, asks for a bearer token when --token-file names one, and
-// refuses request bodies over --max-body. Parsing is linear in the
+// refuses request bodies over --max-body (but a batch's, which is streamed
+// and never held whole). Parsing is linear in the
 // arguments; reading the token file is the only input it does.
 
 #ifndef QUILLET_SERVER_SERVER_OPTIONS_H_
