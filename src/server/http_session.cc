@@ -377,8 +377,10 @@ void Session::SendBatchOutput() {
     batch.header_sent = true;
     auto response = std::make_shared<http::response<http::empty_body>>(http::status::ok, version_);
     response->set(http::field::content_type, "application/x-ndjson");
+    // HTTP/1.0 knows no chunks: the end of the connection ends the answer.
+    if (version_ < 11) keep_alive_ = false;
     response->keep_alive(keep_alive_);
-    response->chunked(true);
+    response->chunked(version_ >= 11);
     auto serializer = std::make_shared<http::response_serializer<http::empty_body>>(*response);
     batch.writing = true;
     stream_.expires_after(kWriteTimeout);
@@ -391,14 +393,23 @@ void Session::SendBatchOutput() {
   if (!batch.sending.empty()) {
     batch.writing = true;
     stream_.expires_after(kWriteTimeout);
-    asio::async_write(stream_, http::make_chunk(asio::buffer(batch.sending)),
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        self->OnBatchWritten(ec);
-                      });
+    const auto written = [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->OnBatchWritten(ec);
+    };
+    if (version_ < 11) {
+      asio::async_write(stream_, asio::buffer(batch.sending), written);
+    } else {
+      asio::async_write(stream_, http::make_chunk(asio::buffer(batch.sending)), written);
+    }
     return;
   }
   if (!batch.ended) return;
   if (!*batch.ended || !batch.body_done) return Close();
+  if (version_ < 11) {
+    batch_.reset();
+    Finish(200);
+    return Linger();
+  }
   // The last chunk: the answer is whole.
   batch.writing = true;
   batch.ended.reset();

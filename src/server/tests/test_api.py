@@ -275,6 +275,18 @@ def test_batch_is_the_cli_batch_byte_for_byte(server, tmp_path):
     assert body == expected
 
 
+def test_batch_to_http_1_0_ends_with_the_connection(server):
+    body = b'{"article": "The rail line opened."}\n{"article": 1}\n'
+    with server.socket() as sock:
+        sock.sendall(b"POST /v1/batch HTTP/1.0\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+        answer = b""
+        while chunk := sock.recv(65536):
+            answer += chunk
+    head, _, lines = answer.partition(b"\r\n\r\n")
+    assert head.startswith(b"HTTP/1.0 200") and b"chunked" not in head.lower()
+    assert [json.loads(line)["line"] for line in lines.splitlines()] == [1, 2]
+
+
 def test_batch_answers_while_the_body_still_arrives(server):
     first = json.dumps({"article": "The rail line opened. The city is glad."}).encode()
     with server.socket() as sock:
