@@ -33,7 +33,11 @@ constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t kBatchChunk = 64 * 1024;
 constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
-constexpr std::size_t kBatchOutputLimit = std::size_t{4} << 20;
+// Large enough that a client that sends all of a batch before it reads
+// the answer (as most simple HTTP clients do) gets an answer of up to
+// this size; a larger one needs a client that reads while it sends, as
+// curl does.
+constexpr std::size_t kBatchOutputLimit = std::size_t{64} << 20;
 
 // The answer of a summary; a run that throws (out of memory, most likely)
 // fails this request only.

@@ -273,6 +273,9 @@ def test_batch_is_the_cli_batch_byte_for_byte(server, tmp_path):
         body = response.read()
         sender.join()
     assert body == expected
+    # A simple client sends all of the body before it reads the answer.
+    status, headers, body = server.request("POST", "/v1/batch", data, NDJSON)
+    assert status == 200 and body == expected
 
 
 def test_batch_to_http_1_0_ends_with_the_connection(server):
