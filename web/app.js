@@ -35,6 +35,7 @@
       running: '正在摘要…',
       noResult: '尚未摘要。',
       sentenceCount: (n, k) => `共 ${n} 句，其中 ${k} 句入选摘要（按原文顺序，方括号内为得分）。`,
+      noSentences: '没有句子。',
       chosen: '入选',
       score: '得分',
       termCount: (term, count) => `${term}：${count} 次`,
@@ -82,6 +83,7 @@
       noResult: 'No summary yet.',
       sentenceCount: (n, k) =>
         `${n} sentences, ${k} of them in the summary (in article order, each with its score in brackets).`,
+      noSentences: 'No sentences.',
       chosen: 'in summary',
       score: 'score',
       termCount: (term, count) => `${term}: ${count} times`,
@@ -323,7 +325,8 @@
       item.append(body, ' ', scoreText);
       return item;
     }));
-    ui.sentenceCount.textContent = text.sentenceCount(inOrder.length, chosenCount);
+    ui.sentenceCount.textContent =
+      inOrder.length === 0 ? text.noSentences : text.sentenceCount(inOrder.length, chosenCount);
   }
 
   function showResult(result, article) {

@@ -316,10 +316,11 @@ def test_layout_fits_the_width(page, width, height):
     assert fits
     boxes = page.execute_script("""
         const box = (selector) => document.querySelector(selector).getBoundingClientRect();
-        return [box('.inputs'), box('.details')];
+        return [box('.inputs'), box('.details'), box('#summary')];
         """)
-    inputs, details = boxes
+    inputs, details, summary = boxes
     if width >= 1000:
         assert details["left"] >= inputs["right"]  # side by side
+        assert summary["bottom"] <= height  # seen without scrolling
     else:
         assert details["top"] >= inputs["bottom"]  # one column
