@@ -329,10 +329,27 @@
       inOrder.length === 0 ? text.noSentences : text.sentenceCount(inOrder.length, chosenCount);
   }
 
+  // The status and keyword captions are the window's, in Chinese whatever
+  // the page's language; marking them (and the article's own texts) lets a
+  // screen reader pronounce them.
+  function setStatus(caption, isWindowCaption = false) {
+    ui.status.textContent = caption;
+    ui.status.lang = isWindowCaption ? 'zh-CN' : document.documentElement.lang;
+  }
+
+  function markContentLanguage(resultLanguage) {
+    const lang = { chinese: 'zh-CN', english: 'en' }[resultLanguage];
+    for (const element of [ui.summary, ui.terms, ui.sentences]) {
+      if (lang) element.lang = lang;
+      else element.removeAttribute('lang');
+    }
+  }
+
   function showResult(result, article) {
     setSummary(result.summary);
-    ui.status.textContent = result.status;
+    setStatus(result.status, true);
     ui.keywords.textContent = result.keywords;
+    markContentLanguage(result.language);
     showTerms(result.terms);
     showSentences(result.sentences, result.summary_rows);
     if (result.language === null && article !== '') showError(text.neither);
@@ -353,11 +370,11 @@
     document.body.setAttribute('aria-busy', 'true');
     clearMessages();
     setSummary('');
-    ui.status.textContent = text.running;
+    setStatus(text.running);
     try {
       await fn();
     } catch (error) {
-      ui.status.textContent = '';
+      setStatus('');
       reportFailure(error);
     } finally {
       running = false;
@@ -432,7 +449,7 @@
     ui.article.value = '';
     setSummary('');
     ui.title.value = '';
-    ui.status.textContent = '';
+    setStatus('');
     clearMessages();
     clearDetails();
   }
