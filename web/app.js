@@ -44,6 +44,7 @@
       fileRead: (name) => `已读取文件 ${name}。`,
       unreachable: '无法连接服务器。',
       tooLarge: '文件太大：上限为 16 MiB。',
+      tooLargeForServer: '文章太大，服务器不接收（上限通常为 16 MiB）。',
       neither: '这篇文章既不是中文也不是英文，无法摘要。',
       refusedFile: (message) => `文件被拒绝：${message}`,
       refusedArticle: (message) => `文章被拒绝：${message}`,
@@ -92,6 +93,7 @@
       fileRead: (name) => `Read the file ${name}.`,
       unreachable: 'The server cannot be reached.',
       tooLarge: 'The file is too large: the limit is 16 MiB.',
+      tooLargeForServer: 'The article is too large for the server (its limit is normally 16 MiB).',
       neither: 'The article is neither Chinese nor English, so it has no summary.',
       refusedFile: (message) => `The file was refused: ${message}`,
       refusedArticle: (message) => `The article was refused: ${message}`,
@@ -214,7 +216,8 @@
       if (error instanceof TypeError) throw new ShownError(text.unreachable);
     }
     if (response.ok && body !== null) return body;
-    if (response.status === 413) throw new ShownError(text.tooLarge);
+    // The server may have been started with a limit of its own.
+    if (response.status === 413) throw new ShownError(text.tooLargeForServer);
     if (response.status === 400 && typeof body?.error === 'string') {
       throw new ShownError(refusedPrefix(body.error));
     }

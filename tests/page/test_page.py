@@ -220,7 +220,8 @@ def test_server_gone_and_its_body_limit(browser, start_server):
     open_page(browser, server.url)
     wait(browser).until(lambda d: value(d, "article") != "")
     drop_file(browser, ("word e " * 200).encode(), "long.txt")
-    assert error_text(browser).startswith("The file is too large")
+    assert error_text(browser) == \
+        "The article is too large for the server (its limit is normally 16 MiB)."
 
     server.stop()
     run_start(browser)
