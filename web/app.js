@@ -49,6 +49,7 @@
       refusedFile: (message) => `文件被拒绝：${message}`,
       refusedArticle: (message) => `文章被拒绝：${message}`,
       httpError: (status) => `服务器出错（HTTP ${status}）。`,
+      unexpected: (message) => `页面出错：${message}`,
       tokenWhy: '此服务器需要访问令牌。',
       tokenWrong: '令牌不正确，请重新输入。',
       tokenMissing: '没有令牌，服务器拒绝了请求。',
@@ -98,6 +99,7 @@
       refusedFile: (message) => `The file was refused: ${message}`,
       refusedArticle: (message) => `The article was refused: ${message}`,
       httpError: (status) => `The server failed (HTTP ${status}).`,
+      unexpected: (message) => `The page failed: ${message}`,
       tokenWhy: 'This server needs an access token.',
       tokenWrong: 'The token was not accepted; enter it again.',
       tokenMissing: 'Without a token the server refuses the request.',
@@ -160,8 +162,12 @@
   }
 
   function reportFailure(error) {
-    if (error instanceof ShownError) showError(error.message);
-    else showError(text.unreachable);
+    if (error instanceof ShownError) {
+      showError(error.message);
+    } else {
+      console.error(error);
+      showError(text.unexpected(error.message));
+    }
   }
 
   // --- Talking to the server ----------------------------------------------
@@ -187,6 +193,8 @@
   }
 
   // fetch with the session's token; a 401 asks for a token and tries again.
+  // The paths are relative, so that a proxy may serve the page under a
+  // folder of its own.
   async function request(url, init = {}) {
     for (;;) {
       const headers = new Headers(init.headers);
@@ -238,7 +246,7 @@
   let samples = null;
 
   function loadSamples() {
-    samples ??= request('/v1/samples')
+    samples ??= request('v1/samples')
       .then((response) => readResult(response, (message) => message))
       .catch((error) => {
         samples = null;
@@ -392,7 +400,7 @@
   function summarizeTyped() {
     return run(async () => {
       const article = ui.article.value;
-      const response = await request('/v1/summarize', {
+      const response = await request('v1/summarize', {
         method: 'POST',
         headers: { 'Content-Type': 'application/json' },
         body: JSON.stringify({
@@ -434,7 +442,7 @@
         `length_class=${encodeURIComponent(ui.length.value)}`,
         'encoding=auto',
       ].join('&');
-      const response = await request(`/v1/summarize?${query}`, {
+      const response = await request(`v1/summarize?${query}`, {
         method: 'POST',
         headers: { 'Content-Type': 'application/octet-stream' },
         body: bytes,
