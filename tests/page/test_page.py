@@ -126,9 +126,8 @@ def test_dropped_gbk_file(page, tmp_path):
     assert "article.txt" in notice and "GB18030" in notice
 
 
-def test_file_opened_through_the_file_input(page, tmp_path):
-    english = cli_json("--sample", "english")  # only to have an English article at hand
-    article = "\n".join(text for text, _, _ in english["sentences"]) + "\n"
+def test_file_opened_through_the_file_input(page, server, tmp_path):
+    article = server.samples()["english"]["article"]
     path = tmp_path / "english.txt"
     path.write_bytes(article.replace("\n", "\r\n").encode("utf-16"))  # with a byte-order mark
     page.find_element(By.ID, "title").clear()
