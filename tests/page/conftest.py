@@ -132,6 +132,7 @@ def page(browser, server):
 
 
 def open_page(driver, url):
+    driver.get_log("browser")  # what earlier tests left there
     driver.get(url)
     # A fresh session for every test: no token kept from an earlier one.
     driver.execute_script("sessionStorage.clear()")

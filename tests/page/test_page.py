@@ -93,6 +93,11 @@ def test_opens_with_the_initial_sample(page, server):
     assert Select(page.find_element(By.ID, "length")).first_selected_option.get_attribute("value") == "0"
     run_start(page)
     assert value(page, "summary") == cli("--sample", "initial").removesuffix("\n")
+    # Everything came from the server itself, and nothing went wrong on the way.
+    origins = page.execute_script(
+        "return performance.getEntriesByType('resource').map((e) => new URL(e.name).origin)")
+    assert set(origins) == {server.url.rstrip("/")}
+    assert [entry for entry in page.get_log("browser") if entry["level"] == "SEVERE"] == []
 
 
 @pytest.mark.parametrize("button, sample, length_class", [
