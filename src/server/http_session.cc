@@ -6,6 +6,8 @@
 #include <boost/beast/http.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@ constexpr auto kBodyReadTimeout = std::chrono::seconds(30);
 constexpr auto kWriteTimeout = std::chrono::seconds(60);
 constexpr auto kLingerTimeout = std::chrono::seconds(2);
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t kBatchChunk = 64 * 1024;
 constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
 constexpr std::size_t kBatchOutputLimit = std::size_t{4} << 20;
@@ -116,6 +119,11 @@ void Session::ReadHeader() {
   waiting_ = true;
   header_parser_.emplace();
   header_parser_->header_limit(kHeaderLimit);
+  // The parser would refuse a Content-Length over its default of 1 MB as
+  // a bad header; the routes judge sizes themselves, each by its own limit.
+  // (No limit is the largest one: Boost 1.74 compares a Content-Length
+  // with an empty limit as if that were below every number.)
+  header_parser_->body_limit(kNoLimit);
   stream_.expires_after(kHeaderTimeout);
   http::async_read_header(stream_, buffer_, *header_parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -264,7 +272,7 @@ void Session::StartBatch() {
   batch_->parser.emplace(std::move(*header_parser_));
   header_parser_.reset();
   // A batch streams: its body is never held whole, so it has no limit.
-  batch_->parser->body_limit(boost::none);
+  batch_->parser->body_limit(kNoLimit);
   const std::weak_ptr<Session> weak = weak_from_this();
   const auto executor = stream_.get_executor();
   const auto on_room = [weak, executor] {

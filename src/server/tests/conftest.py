@@ -113,7 +113,7 @@ def batch_lines():
               b'{"article": "nul \\u0000 here"}', b'{"article": "bad \xff\xfe utf-8"}',
               b'{"article": "x", "title": "t", "title_line": true}']
     lines = []
-    for round_number in range(8):
+    for round_number in range(16):
         for index, (_, article) in enumerate(corpus_articles()):
             text = article.decode()
             item = {"article": text, "title_line": True} if round_number % 2 else {

@@ -298,15 +298,21 @@ def wait_until(condition, seconds=10):
 
 def test_client_that_leaves_mid_body_frees_everything(server):
     line = json.dumps({"article": "The rail line opened. " * 200}).encode() + b"\n"
-    # A summary whose body stops early, and a batch cut off in a line.
-    for header, body in (
-            (b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-             b"Content-Length: 100000\r\n\r\n", line[:50]),
-            (b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 10000000\r\n\r\n",
-             line * 300 + line[:40])):
-        with server.socket() as sock:
-            sock.sendall(header + body)
-            time.sleep(0.2)
+    # A summary whose body stops early.
+    with server.socket() as sock:
+        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\n"
+                     b"Content-Type: application/json\r\nContent-Length: 100000\r\n\r\n"
+                     + line[:50])
+        time.sleep(0.1)
+    # A batch that has begun to answer, cut off in a line, the rest of its
+    # answer unread.
+    with server.socket() as sock:
+        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n"
+                     + line * 300 + line[:40])
+        response = http.client.HTTPResponse(sock)
+        response.begin()
+        assert response.status == 200 and json.loads(response.readline())["line"] == 1
+        response.close()  # else its file keeps the socket open
     wait_until(lambda: server.metric("quillet_summaries_in_flight") == 0)
     assert server.request("GET", "/healthz")[0] == 200
 
