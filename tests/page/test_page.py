@@ -131,6 +131,18 @@ def test_dropped_gbk_file(page, tmp_path):
     assert "article.txt" in notice and "GB18030" in notice
 
 
+def test_large_dropped_file(page, server, tmp_path):
+    # Several megabytes: more than one read of the body, still under the limit.
+    article = server.samples()["english"]["article"] * 1500
+    data = article.encode()
+    assert 3 << 20 < len(data) < 16 << 20
+    path = tmp_path / "large.txt"
+    path.write_bytes(data)
+    drop_file(page, data, "large.txt")
+    assert error_text(page) == ""
+    assert value(page, "summary") == cli(path).removesuffix("\n")
+
+
 def test_file_opened_through_the_file_input(page, server, tmp_path):
     article = server.samples()["english"]["article"]
     path = tmp_path / "english.txt"
