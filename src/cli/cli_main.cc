@@ -31,6 +31,7 @@ using front::FromFieldText;
 using front::InputName;
 using front::OpenInput;
 using front::ReadInput;
+using front::ReplacedMessage;
 using front::RunArticle;
 using front::RunInOrder;
 using front::RunJsonlBatch;
@@ -66,11 +67,6 @@ int JobCount(const CliOptions& options) {
   return options.jobs > 0
              ? options.jobs
              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-std::string ReplacedMessage(std::size_t replaced) {
-  return std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
-         " that GBK cannot hold replaced by \"?\"";
 }
 
 // The title from --title-file or --title, shared by every article.

@@ -3,7 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <map>
+
+#include "front/read_input.h"
 
 namespace quillet::cli {
 
@@ -15,29 +16,11 @@ constexpr int kUsageError = 2;
 // More threads than this only cost memory.
 constexpr int kMaxJobs = 1024;
 
-const std::map<std::string, Encoding> kEncodings = {
-    {"auto", Encoding::kAuto},
-    {"utf-8", Encoding::kUtf8},
-    {"utf8", Encoding::kUtf8},
-    {"gbk", Encoding::kGbk},
-    {"cp936", Encoding::kGbk},
-    {"gb18030", Encoding::kGb18030},
-    {"utf-16", Encoding::kUtf16},
-    {"utf16", Encoding::kUtf16},
-};
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // Accepts what names a known encoding, in any letter case.
 const CLI::Validator kEncodingName(
     [](std::string& value) -> std::string {
-      if (kEncodings.count(Lower(value)) != 0) return "";
-      return "unknown encoding '" + value + "': use auto, utf-8, gbk, gb18030 or utf-16";
+      if (front::EncodingByName(value)) return "";
+      return front::UnknownEncodingMessage(value);
     },
     "", "encoding");
 
@@ -165,7 +148,7 @@ ParseOutcome ParseCliOptions(int argc, const char* const* argv) {
     outcome.exit_status = kUsageError;
     return outcome;
   }
-  options.encoding = kEncodings.at(Lower(encoding));
+  options.encoding = *front::EncodingByName(encoding);
   if (!sample.empty()) options.sample = SampleByName(sample);
   outcome.options = std::move(options);
   return outcome;

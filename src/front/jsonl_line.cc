@@ -157,4 +157,20 @@ std::string JsonlResultLine(std::string_view line, std::size_t length,
   }
 }
 
+bool SummarizeJsonObject(std::string_view text, int default_length_class,
+                         std::string* result, std::string* error) {
+  std::string line = JsonlResultLine(text, text.size(), 1, default_length_class);
+  // Taken apart rather than built anew, so that it stays byte for byte the
+  // batch's line.
+  constexpr std::string_view kNumber = "{\"line\":1,";
+  constexpr std::string_view kError = "\"error\":";
+  if (line.compare(kNumber.size(), kError.size(), kError) == 0) {
+    *error = json::parse(line, nullptr, false).value("error", std::string());
+    return false;
+  }
+  line.replace(0, kNumber.size(), "{");
+  *result = std::move(line);
+  return true;
+}
+
 }  // namespace quillet::front

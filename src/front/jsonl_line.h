@@ -39,6 +39,13 @@ std::string JsonlErrorLine(std::size_t number, const std::string& message);
 std::string JsonlResultLine(std::string_view line, std::size_t length,
                             std::size_t number, int default_length_class);
 
+// One object given alone, as the server's JSON summary takes it: the
+// result line JsonlResultLine gives for it as line 1, without the "line"
+// member, in *result; or false with *error set to the message its error
+// line would carry. Never throws.
+bool SummarizeJsonObject(std::string_view text, int default_length_class,
+                         std::string* result, std::string* error);
+
 }  // namespace quillet::front
 
 #endif  // QUILLET_FRONT_JSONL_LINE_H_

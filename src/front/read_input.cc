@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "codec/encoding_detect.h"
 #include "codec/gbk_codec.h"
@@ -63,6 +64,28 @@ bool ReadDescriptor(int fd, const std::string& name, std::string* bytes,
 
 }  // namespace
 
+std::optional<Encoding> EncodingByName(std::string_view name) {
+  static constexpr std::pair<std::string_view, Encoding> kNames[] = {
+      {"auto", Encoding::kAuto},       {"utf-8", Encoding::kUtf8},
+      {"utf8", Encoding::kUtf8},       {"gbk", Encoding::kGbk},
+      {"cp936", Encoding::kGbk},       {"gb18030", Encoding::kGb18030},
+      {"utf-16", Encoding::kUtf16},    {"utf16", Encoding::kUtf16},
+  };
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const auto& [known, encoding] : kNames) {
+    if (lower == known) return encoding;
+  }
+  return std::nullopt;
+}
+
+std::string UnknownEncodingMessage(std::string_view name) {
+  return "unknown encoding '" + std::string(name) +
+         "': use auto, utf-8, gbk, gb18030 or utf-16";
+}
+
 std::string TooLargeReason(std::optional<std::size_t> size) {
   const std::string amount =
       size ? std::to_string(*size) + " bytes"
@@ -115,6 +138,11 @@ bool ToFieldText(std::string_view bytes, Encoding encoding,
   *text = GbkText(ToCrLf(decoded.text.view()));
   *replaced += decoded.replaced;
   return true;
+}
+
+std::string ReplacedMessage(std::size_t replaced) {
+  return std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
+         " that GBK cannot hold replaced by \"?\"";
 }
 
 std::string FromFieldText(const GbkText& text, Encoding encoding) {

@@ -20,6 +20,13 @@ namespace quillet::front {
 // The encoding of an input; FromFieldText gives GBK for kGbk, else UTF-8.
 using Encoding = TextEncoding;
 
+// The encoding named name in any letter case: auto, utf-8 (utf8), gbk
+// (cp936), gb18030 or utf-16 (utf16); nullopt for any other name.
+std::optional<Encoding> EncodingByName(std::string_view name);
+
+// The message on an encoding name that EncodingByName does not know.
+std::string UnknownEncodingMessage(std::string_view name);
+
 // The largest article or title file taken, and the largest line of a
 // batch: 16 MiB, far beyond any article and small enough to hold in memory
 // several times over.
@@ -60,6 +67,10 @@ std::string WithoutFinalLineBreak(std::string bytes);
 bool ToFieldText(std::string_view bytes, Encoding encoding,
                  const std::string& name, GbkText* text, std::size_t* replaced,
                  std::string* error, std::string* note = nullptr);
+
+// The note on characters that GBK cannot hold, for a count above 0:
+// "N characters that GBK cannot hold replaced by "?"".
+std::string ReplacedMessage(std::size_t replaced);
 
 // A field text as the plain output shows it: line breaks LF, GBK bytes for
 // kGbk and UTF-8 for every other encoding (a GBK sequence that is not a

@@ -1,0 +1,150 @@
+#include "server/http_server.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+
+namespace quillet::server {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr auto kDrainTime = std::chrono::seconds(10);
+constexpr auto kDrainPoll = std::chrono::milliseconds(20);
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr std::size_t kConnectionCap = 4096;
+
+int JobCount(const ServerOptions& options) {
+  return options.jobs > 0 ? options.jobs
+                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// As many connections as the descriptors allow, with some to spare for
+// the refusals and the process's own files: the soft limit is raised to
+// the hard one first.
+std::size_t ConnectionLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 256;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  const auto files = static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, kConnectionCap * 2));
+  return std::min(kConnectionCap, files > 256 ? files - 128 : files / 2);
+}
+
+}  // namespace
+
+HttpServer::HttpServer(const ServerOptions& options)
+    : options_(options),
+      routes_(options_, metrics_),
+      max_connections_(ConnectionLimit()),
+      context_(routes_, metrics_, pool_, JobCount(options_)),
+      pool_(static_cast<std::size_t>(JobCount(options_))),
+      acceptor_(io_),
+      signals_(io_, SIGTERM, SIGINT),
+      accept_timer_(io_),
+      drain_timer_(io_) {}
+
+bool HttpServer::Listen(std::string* error) {
+  const std::string where = options_.address + ":" + std::to_string(options_.port);
+  boost::system::error_code ec;
+  const asio::ip::address address = asio::ip::make_address(options_.address, ec);
+  if (ec) {
+    *error = "--listen: " + where + ": not an IP address";
+    return false;
+  }
+  const tcp::endpoint endpoint(address, options_.port);
+  if (acceptor_.open(endpoint.protocol(), ec) ||
+      acceptor_.set_option(tcp::acceptor::reuse_address(true), ec) ||
+      acceptor_.bind(endpoint, ec) || acceptor_.listen(asio::socket_base::max_listen_connections, ec)) {
+    *error = where + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+std::string HttpServer::Url() const {
+  const tcp::endpoint endpoint = acceptor_.local_endpoint();
+  const std::string address = endpoint.address().to_string();
+  return "http://" + (endpoint.address().is_v6() ? "[" + address + "]" : address) + ":" +
+         std::to_string(endpoint.port()) + "/";
+}
+
+int HttpServer::Run() {
+  signals_.async_wait([this](boost::system::error_code ec, int) {
+    if (!ec) BeginStop();
+  });
+  Accept();
+  io_.run();
+  // What is still running after the drain is cut off: the summaries on
+  // the pool end by themselves, the batches once their connections are
+  // closed.
+  pool_.join();
+  for (const std::weak_ptr<Session>& weak : sessions_) {
+    if (const auto session = weak.lock()) AbortSession(*session);
+  }
+  std::unique_lock lock(context_.batch_mutex);
+  context_.batch_done.wait(lock, [&] { return context_.batches == 0; });
+  return 0;
+}
+
+void HttpServer::Accept() {
+  acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+    OnAccept(ec, std::move(socket));
+  });
+}
+
+void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
+  if (!acceptor_.is_open()) return;
+  if (ec) {
+    // Out of descriptors, most likely: wait for some to be freed rather
+    // than spin.
+    accept_timer_.expires_after(kAcceptPause);
+    accept_timer_.async_wait([this](boost::system::error_code wait_ec) {
+      if (!wait_ec && acceptor_.is_open()) Accept();
+    });
+    return;
+  }
+  PruneSessions();
+  const bool refuse = sessions_.size() >= max_connections_;
+  socket.set_option(tcp::no_delay(true), ec);
+  sessions_.push_back(StartSession(std::move(socket), context_, refuse));
+  Accept();
+}
+
+void HttpServer::PruneSessions() {
+  std::erase_if(sessions_, [](const std::weak_ptr<Session>& weak) { return weak.expired(); });
+}
+
+void HttpServer::BeginStop() {
+  context_.stopping = true;
+  boost::system::error_code ignored;
+  acceptor_.close(ignored);
+  accept_timer_.cancel();
+  for (const std::weak_ptr<Session>& weak : sessions_) {
+    if (const auto session = weak.lock()) StopSession(*session);
+  }
+  drain_deadline_ = std::chrono::steady_clock::now() + kDrainTime;
+  WaitForDrain();
+}
+
+void HttpServer::WaitForDrain() {
+  PruneSessions();
+  if (sessions_.empty()) return;  // nothing left: run() returns
+  if (std::chrono::steady_clock::now() >= drain_deadline_) {
+    io_.stop();
+    return;
+  }
+  drain_timer_.expires_after(kDrainPoll);
+  drain_timer_.async_wait([this](boost::system::error_code ec) {
+    if (!ec) WaitForDrain();
+  });
+}
+
+}  // namespace quillet::server

@@ -1,0 +1,366 @@
+#include "server/routes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <optional>
+
+#include "codec/gbk_codec.h"
+#include "front/json_output.h"
+#include "front/jsonl_line.h"
+#include "front/run_article.h"
+#include "front/title_line.h"
+#include "samples/samples.h"
+#include "server/web_files.h"
+#include "workspace/workspace.h"
+
+namespace quillet::server {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string Dump(const ordered_json& value, bool ascii = false) {
+  return value.dump(-1, ' ', ascii, ordered_json::error_handler_t::replace);
+}
+
+std::string_view PathOf(std::string_view target) {
+  return target.substr(0, target.find('?'));
+}
+
+std::string_view QueryOf(std::string_view target) {
+  const std::size_t mark = target.find('?');
+  return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
+// The media type of a Content-Type, lower case, without parameters.
+std::string MediaType(std::string_view content_type) {
+  content_type = content_type.substr(0, content_type.find(';'));
+  std::string type;
+  for (char c : content_type) {
+    if (c == ' ' || c == '\t') continue;
+    type.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return type;
+}
+
+bool IsRawType(std::string_view type) {
+  return type == "text/plain" || type == "application/octet-stream";
+}
+
+// What a batch body may be labelled: JSON lines by any of their names, or
+// plain bytes; no label at all is taken too.
+bool IsBatchType(std::string_view type) {
+  return type.empty() || type == "application/x-ndjson" || type == "application/jsonl" ||
+         type == "application/json-lines" || type == "application/json" || IsRawType(type);
+}
+
+bool NeedsToken(std::string_view path) {
+  return path.starts_with("/v1/") || path == "/metrics";
+}
+
+// The token of an Authorization header, "Bearer TOKEN" (the scheme in any
+// letter case); empty when it has another form.
+std::string_view BearerToken(std::string_view authorization) {
+  constexpr std::string_view kScheme = "bearer ";
+  if (authorization.size() <= kScheme.size()) return {};
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    const char c = authorization[i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kScheme[i]) return {};
+  }
+  authorization.remove_prefix(kScheme.size());
+  const std::size_t begin = authorization.find_first_not_of(' ');
+  return begin == std::string_view::npos ? std::string_view() : authorization.substr(begin);
+}
+
+http::verb AllowedMethod(Route route) {
+  return route == Route::kSummarize || route == Route::kBatch ? http::verb::post
+                                                              : http::verb::get;
+}
+
+Response TextResponse(std::string_view type, std::string body) {
+  Response response(http::status::ok, 11);
+  response.set(http::field::content_type, type);
+  response.body() = std::move(body);
+  return response;
+}
+
+std::string SamplesJson() {
+  ordered_json samples = ordered_json::object();
+  for (const char* name : {"initial", "chinese", "english"}) {
+    const Sample& sample = GetSample(*SampleByName(name));
+    samples[name] = {{"title", FieldToUtf8(sample.title)},
+                     {"article", FieldToUtf8(sample.text)}};
+  }
+  return Dump(samples);
+}
+
+// A message of ToFieldText for the article, without the name it carries:
+// the request has one article only.
+std::string WithoutName(std::string message) {
+  constexpr std::string_view kName = "article: ";
+  if (message.starts_with(kName)) message.erase(0, kName.size());
+  return message;
+}
+
+bool ParseLengthClass(std::string_view value, int* length_class) {
+  for (int valid = -1; valid <= 3; ++valid) {
+    if (value == std::to_string(valid)) {
+      *length_class = valid;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseFlag(std::string_view value, bool* flag) {
+  if (value == "true" || value == "1") {
+    *flag = true;
+  } else if (value == "false" || value == "0") {
+    *flag = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Route RouteOf(std::string_view target) {
+  const std::string_view path = PathOf(target);
+  if (path == "/v1/summarize") return Route::kSummarize;
+  if (path == "/v1/batch") return Route::kBatch;
+  if (path == "/v1/samples") return Route::kSamples;
+  if (path == "/healthz") return Route::kHealth;
+  if (path == "/metrics") return Route::kMetrics;
+  if (path == "/" || (path.size() > 1 && FindWebFile(path.substr(1)) != nullptr)) {
+    return Route::kPage;
+  }
+  return Route::kUnknown;
+}
+
+std::string_view RouteName(Route route) {
+  switch (route) {
+    case Route::kPage: return "page";
+    case Route::kHealth: return "healthz";
+    case Route::kMetrics: return "metrics";
+    case Route::kSamples: return "samples";
+    case Route::kSummarize: return "summarize";
+    case Route::kBatch: return "batch";
+    case Route::kUnknown: break;
+  }
+  return "unknown";
+}
+
+Response ErrorResponse(http::status status, std::string_view message) {
+  ordered_json error = ordered_json::object();
+  error["error"] = message;
+  Response response(status, 11);
+  response.set(http::field::content_type, "application/json");
+  response.body() = Dump(error);
+  return response;
+}
+
+bool PercentDecode(std::string_view text, std::string* out) {
+  out->clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out->push_back(' ');
+    } else if (text[i] != '%') {
+      out->push_back(text[i]);
+    } else {
+      if (i + 2 >= text.size()) return false;
+      const int high = HexValue(text[i + 1]);
+      const int low = HexValue(text[i + 2]);
+      if (high < 0 || low < 0) return false;
+      out->push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    }
+  }
+  return true;
+}
+
+bool ParseRawQuery(std::string_view target, RawQuery* query, std::string* error) {
+  std::string_view rest = QueryOf(target);
+  while (!rest.empty()) {
+    const std::size_t amp = rest.find('&');
+    const std::string_view pair = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    std::string name;
+    std::string value;
+    if (!PercentDecode(pair.substr(0, equals), &name) ||
+        (equals != std::string_view::npos && !PercentDecode(pair.substr(equals + 1), &value))) {
+      *error = "the query is not percent-encoded";
+      return false;
+    }
+    if (name == "title") {
+      query->title = std::move(value);
+    } else if (name == "length_class") {
+      if (!ParseLengthClass(value, &query->length_class)) {
+        *error = "length_class: '" + value + "' is not a length class: use 0 to 3, or -1 for none";
+        return false;
+      }
+    } else if (name == "title_line") {
+      if (!ParseFlag(value, &query->title_line)) {
+        *error = "title_line: '" + value + "' is not true, false, 1 or 0";
+        return false;
+      }
+    } else if (name == "encoding") {
+      const std::optional<front::Encoding> encoding = front::EncodingByName(value);
+      if (!encoding) {
+        *error = "encoding: " + front::UnknownEncodingMessage(value);
+        return false;
+      }
+      query->encoding = *encoding;
+    }
+  }
+  return true;
+}
+
+bool ConstantTimeEquals(std::string_view a, std::string_view b) {
+  // Every byte of a is looked at whatever b holds; only the length shows.
+  unsigned char differ = a.size() == b.size() ? 0 : 1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char other = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    differ |= static_cast<unsigned char>(static_cast<unsigned char>(a[i]) ^ other);
+  }
+  return differ == 0;
+}
+
+Routes::Routes(const ServerOptions& options, Metrics& metrics)
+    : token_(options.token), max_body_(options.max_body), metrics_(metrics),
+      samples_(SamplesJson()) {}
+
+std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route) const {
+  const std::string_view path = PathOf(header.target());
+  if (token_ && NeedsToken(path) &&
+      !ConstantTimeEquals(*token_, BearerToken(header[http::field::authorization]))) {
+    Response response = ErrorResponse(http::status::unauthorized,
+                                      "a valid \"Authorization: Bearer TOKEN\" is needed");
+    response.set(http::field::www_authenticate, "Bearer");
+    return response;
+  }
+  if (route == Route::kUnknown) {
+    return ErrorResponse(http::status::not_found, "no such path: " + std::string(path));
+  }
+  const http::verb allowed = AllowedMethod(route);
+  if (header.method() != allowed) {
+    Response response = ErrorResponse(
+        http::status::method_not_allowed,
+        std::string(header.method_string()) + " is not allowed here; use " +
+            std::string(http::to_string(allowed)));
+    response.set(http::field::allow, http::to_string(allowed));
+    return response;
+  }
+  if (route == Route::kSummarize || route == Route::kBatch) {
+    const std::string type = MediaType(header[http::field::content_type]);
+    const bool taken = route == Route::kBatch
+                           ? IsBatchType(type)
+                           : type == "application/json" || IsRawType(type);
+    if (!taken) {
+      return ErrorResponse(
+          http::status::unsupported_media_type,
+          route == Route::kBatch
+              ? "the batch is JSON lines: use Content-Type application/x-ndjson"
+              : "use Content-Type application/json, text/plain or application/octet-stream");
+    }
+  }
+  const auto length = header.find(http::field::content_length);
+  if (length != header.end()) {
+    std::size_t size = 0;
+    const std::string_view text = length->value();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && size > max_body_)) {
+      return ErrorResponse(http::status::payload_too_large,
+                           "the body is over the limit of " + std::to_string(max_body_) +
+                               " bytes");
+    }
+  }
+  return std::nullopt;
+}
+
+Response Routes::Answer(Route route, const Request& request) const {
+  switch (route) {
+    case Route::kHealth:
+      return TextResponse("text/plain; charset=utf-8", "ok\n");
+    case Route::kMetrics:
+      return TextResponse("text/plain; version=0.0.4; charset=utf-8", metrics_.Render());
+    case Route::kSamples:
+      return TextResponse("application/json", samples_);
+    case Route::kSummarize:
+      return Summarize(request);
+    case Route::kPage: {
+      std::string_view name = PathOf(request.target()).substr(1);
+      if (name.empty()) name = "index.html";
+      const WebFile* file = FindWebFile(name);
+      if (file == nullptr) return ErrorResponse(http::status::not_found, "no page");
+      return TextResponse(ContentTypeOf(file->name), std::string(file->bytes));
+    }
+    case Route::kBatch:
+    case Route::kUnknown:
+      break;
+  }
+  return ErrorResponse(http::status::not_found, "no such path");
+}
+
+Response Routes::Summarize(const Request& request) const {
+  if (IsRawType(MediaType(request[http::field::content_type]))) return SummarizeRaw(request);
+  std::string result;
+  std::string error;
+  if (!front::SummarizeJsonObject(request.body(), 0, &result, &error)) {
+    return ErrorResponse(http::status::bad_request, error);
+  }
+  return TextResponse("application/json", std::move(result));
+}
+
+Response Routes::SummarizeRaw(const Request& request) const {
+  RawQuery query;
+  std::string error;
+  if (!ParseRawQuery(request.target(), &query, &error)) {
+    return ErrorResponse(http::status::bad_request, error);
+  }
+  if (query.title_line && !query.title.empty()) {
+    return ErrorResponse(http::status::bad_request,
+                         "title and title_line=true both give the title");
+  }
+  front::ArticleInput input;
+  input.length_class = query.length_class;
+  std::size_t replaced = 0;
+  std::string note;
+  if (!front::ToFieldText(request.body(), query.encoding, "article", &input.article, &replaced,
+                          &error, &note)) {
+    return ErrorResponse(http::status::bad_request, WithoutName(error));
+  }
+  if (query.title_line) {
+    front::TitledArticle titled = front::SplitTitleLine(input.article);
+    input.title = std::move(titled.title);
+    input.article = std::move(titled.article);
+  } else if (!front::ToFieldText(query.title, front::Encoding::kUtf8, "title", &input.title,
+                                 &replaced, &error)) {
+    return ErrorResponse(http::status::bad_request, error);
+  }
+  ordered_json notes = ordered_json::array();
+  if (!note.empty()) notes.push_back(WithoutName(note));
+  if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
+
+  Workspace ws;
+  const std::optional<Language> language = front::RunArticle(input, ws);
+  std::string body = "{";
+  front::AppendWorkspaceJsonMembers(body, ws, language);
+  body += ",\"replaced\":" + std::to_string(replaced) + "}";
+  Response response = TextResponse("application/json", std::move(body));
+  // ASCII only, so that the header needs no encoding of its own.
+  response.set("Quillet-Notes", Dump(notes, true));
+  return response;
+}
+
+}  // namespace quillet::server
