@@ -274,8 +274,9 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
               : "use Content-Type application/json, text/plain or application/octet-stream");
     }
   }
+  // A batch streams, so only what is held whole has a size limit.
   const auto length = header.find(http::field::content_length);
-  if (length != header.end()) {
+  if (route != Route::kBatch && length != header.end()) {
     std::size_t size = 0;
     const std::string_view text = length->value();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
