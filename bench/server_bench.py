@@ -6,14 +6,16 @@ command line, each a whole process started cold, all load on 127.0.0.1.
       wrk POSTs one 5 KB news article (two English articles of CORPUS
       joined, bench/server_post.lua) to /v1/summarize over C keep-alive
       connections (32) for S seconds (10); CLI --jsonl --jobs 2 summarises
-      the same article repeated. Articles a second, p50/p99, errors.
+      the same article repeated. Articles a second, p50/p99, errors; the
+      server's answer must be the CLI's line (--no-check: need not).
   server_bench.py batch SERVER CLI FILE [--runs N]
       POST /v1/batch of the JSON-lines FILE, the body sent while the answer
       streams back, against CLI --jsonl --jobs 2 < FILE (median of N runs,
       5); checks that both write the same bytes.
   server_bench.py slow SERVER CORPUS [--idle N] [--dribbling N] [--seconds S]
-      Opens N idle connections (100) and N that send a request one byte a
-      second (100), and meanwhile times another client's requests (GET
+      Holds N idle connections (100) and N that send a request one byte a
+      second (100), each opened again when the server closes it, and
+      meanwhile times another client's requests (GET
       /healthz and POST /v1/summarize, a new connection each) for S seconds
       (30); the same client alone first, as the baseline.
   server_bench.py memory SERVER CORPUS [--requests N]
@@ -168,7 +170,7 @@ def summarize(args):
         with Server(args.server) as server:
             status, got, _ = post(server.host, server.port, "/v1/summarize", body,
                                   "application/json")
-            if status != 200 or json.loads(got) != expected:
+            if not args.no_check and (status != 200 or json.loads(got) != expected):
                 sys.exit(f"server_bench: /v1/summarize gave {status}, not the CLI's result")
             result = run_wrk(server.url, body_path, args.seconds, args.connections)
             exit_status = server.stop()
@@ -229,38 +231,43 @@ def batch(args):
                       "rss_kib": rss, "exit_status": exit_status}))
 
 
-def hold_connections(host, port, idle, dribbling, stop, opened):
+def hold_connections(host, port, idle, dribbling, stop, counts):
     """Keeps idle + dribbling connections open until stop is set; the
-    dribbling ones send a request one byte a second. Counts in opened how
-    many the server closed meanwhile (a server may drop a slow client)."""
+    dribbling ones send a request one byte a second. A connection the
+    server closes (a server may drop a slow client) is opened again at
+    once, so that the count stays; counts["reopened"] says how often."""
     request = (f"POST /v1/summarize HTTP/1.1\r\nHost: {host}\r\n"
                "Content-Type: application/json\r\nContent-Length: 1000000\r\n\r\n").encode()
-    socks = []
-    for i in range(idle + dribbling):
+
+    def connect():
         s = socket.create_connection((host, port), timeout=5)
         s.setblocking(False)
-        socks.append(s)
-    opened["open"] = len(socks)
+        return s
+
+    socks = [connect() for _ in range(idle + dribbling)]
+    counts["open"], counts["reopened"] = len(socks), 0
     sent = 0
     while not stop.wait(1.0):
-        byte = request[sent % len(request):sent % len(request) + 1] or b"x"
+        byte = request[sent % len(request):sent % len(request) + 1]
         sent += 1
-        for s in socks[idle:]:
+        for i, s in enumerate(socks):
             try:
-                s.send(byte)
-            except (BlockingIOError, OSError):
-                pass
-    closed = 0
+                closed = s.recv(4096) == b""
+            except BlockingIOError:
+                closed = False
+            except OSError:
+                closed = True
+            if closed:
+                s.close()
+                socks[i] = s = connect()
+                counts["reopened"] += 1
+            if i >= idle:
+                try:
+                    s.send(byte)
+                except OSError:
+                    pass
     for s in socks:
-        try:
-            if s.recv(1) == b"":
-                closed += 1
-        except BlockingIOError:
-            pass
-        except OSError:
-            closed += 1
         s.close()
-    opened["closed_by_server"] = closed
 
 
 def time_requests(server, body, seconds):
@@ -305,10 +312,10 @@ def slow(args):
     with Server(args.server) as server:
         alone, alone_failures = time_requests(server, body, min(args.seconds, 10))
         stop = threading.Event()
-        opened = {}
+        counts = {}
         holder = threading.Thread(target=hold_connections,
                                   args=(server.host, server.port, args.idle, args.dribbling,
-                                        stop, opened))
+                                        stop, counts))
         holder.start()
         time.sleep(2)
         loaded, loaded_failures = time_requests(server, body, args.seconds)
@@ -318,7 +325,7 @@ def slow(args):
     print(json.dumps({"idle": args.idle, "dribbling": args.dribbling, "seconds": args.seconds,
                       "alone": figures(alone), "alone_failures": alone_failures,
                       "loaded": figures(loaded), "loaded_failures": loaded_failures,
-                      "connections": opened, "exit_status": exit_status}))
+                      "connections": counts, "exit_status": exit_status}))
 
 
 def memory(args):
@@ -351,6 +358,8 @@ def main(argv):
     p.add_argument("--connections", type=int, default=32)
     p.add_argument("--cli-articles", type=int, default=20000)
     p.add_argument("--runs", type=int, default=3)
+    # For a stand-in server whose handler answers something else.
+    p.add_argument("--no-check", action="store_true")
     p = sub.add_parser("batch")
     p.add_argument("server"), p.add_argument("cli"), p.add_argument("file")
     p.add_argument("--runs", type=int, default=5)
