@@ -9,8 +9,8 @@ command line, each a whole process started cold, all load on 127.0.0.1.
       the same article repeated. Articles a second, p50/p99, errors; the
       server's answer must be the CLI's line (--no-check: need not).
   server_bench.py batch SERVER CLI FILE [--runs N]
-      POST /v1/batch of the JSON-lines FILE, the body sent while the answer
-      streams back, against CLI --jsonl --jobs 2 < FILE (median of N runs,
+      POST /v1/batch of the JSON-lines FILE, the body sent (chunked) while
+      the answer streams back, against CLI --jsonl --jobs 2 < FILE (median of N runs,
       5); checks that both write the same bytes.
   server_bench.py slow SERVER CORPUS [--idle N] [--dribbling N] [--seconds S]
       Holds N idle connections (100) and N that send a request one byte a
@@ -183,20 +183,21 @@ def summarize(args):
 
 
 def stream_batch(host, port, path):
-    """(seconds, body bytes) of POST /v1/batch with the file as its body:
-    a thread sends it while this one reads the answer, as a client must
-    when the answer streams back before the body is through."""
-    size = os.path.getsize(path)
+    """(seconds, body bytes) of POST /v1/batch with the file as its body,
+    sent chunked as a client streaming from a pipe sends it, by a thread
+    while this one reads the answer, as a client must when the answer
+    streams back before the body is through."""
     start = time.perf_counter()
     sock = socket.create_connection((host, port), timeout=60)
     try:
         def send():
             sock.sendall(f"POST /v1/batch HTTP/1.1\r\nHost: {host}:{port}\r\n"
                          "Content-Type: application/x-ndjson\r\n"
-                         f"Content-Length: {size}\r\nConnection: close\r\n\r\n".encode())
+                         "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n".encode())
             with open(path, "rb") as f:
                 while chunk := f.read(1 << 16):
-                    sock.sendall(chunk)
+                    sock.sendall(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+            sock.sendall(b"0\r\n\r\n")
 
         sender = threading.Thread(target=send)
         sender.start()
@@ -214,17 +215,19 @@ def stream_batch(host, port, path):
 def batch(args):
     with open(args.file, "rb") as f:
         articles = sum(1 for line in f if line.strip())
-    cli_s, expected = time_cli(args.cli, args.file, args.runs)
+    # Taken in turns, so that a change of load weighs on both alike.
     with Server(args.server) as server:
-        times = []
+        times, cli_times = [], []
         for _ in range(args.runs):
+            cli_s, expected = time_cli(args.cli, args.file, 1)
+            cli_times.append(cli_s)
             seconds, got = stream_batch(server.host, server.port, args.file)
             if got != expected:
                 sys.exit("server_bench: /v1/batch and the command line differ")
             times.append(seconds)
         rss = server.rss_kib()
         exit_status = server.stop()
-    server_s = statistics.median(times)
+    cli_s, server_s = statistics.median(cli_times), statistics.median(times)
     print(json.dumps({"file": args.file, "articles": articles, "bytes": os.path.getsize(args.file),
                       "cli_seconds": cli_s, "server_seconds": server_s,
                       "first_seconds": times[0], "ratio": cli_s / server_s,
