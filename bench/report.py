@@ -271,10 +271,6 @@ def table(outdir, repetitions):
     server_targets(server, target)
 
 
-def errors_of(wrk):
-    return sum(wrk["errors"].values())
-
-
 def slowest_loaded(slow):
     """The slowest request of the other client among the slow connections."""
     return max(v["max_ms"] for v in slow["loaded"].values()) / 1e3
@@ -285,8 +281,8 @@ def server_table(server):
     if summarize or batch:
         print()
         print("Server: `quillet-server` started cold on 127.0.0.1 (one process per "
-              "table row), against `quillet-cli --jsonl -j 2` timed as a whole process "
-              "in the same run.")
+              "table row), against `quillet-cli --jsonl -j 2` timed as a whole process, "
+              "the two in turns; medians of the runs, p50/p99 of wrk's median run.")
         print()
         print("| Server | Articles | quillet-server | quillet-cli -j 2 | Server/CLI "
               "throughput | p50 | p99 | Errors |")
@@ -297,7 +293,7 @@ def server_table(server):
               f"wrk, {summarize['connections']} connections | {wrk['requests']} / "
               f"{summarize['cli_articles']} | {summarize['server_rate']:.0f}/s | "
               f"{summarize['cli_rate']:.0f}/s | {fmt_ratio(summarize['ratio'])} | "
-              f"{wrk['p50_ms']:.3g} ms | {wrk['p99_ms']:.3g} ms | {errors_of(wrk)} |")
+              f"{wrk['p50_ms']:.3g} ms | {wrk['p99_ms']:.3g} ms | {summarize['errors']} |")
     if batch:
         print(f"| POST /v1/batch, {os.path.basename(batch['file'])} "
               f"({fmt_bytes(batch['bytes'])}), streamed | {batch['articles']} | "
@@ -332,8 +328,8 @@ def server_targets(server, target):
            summarize["ratio"] if summarize else None, at_most=False)
     target("Server /v1/summarize p99 latency", 0.05,
            summarize["server"]["p99_ms"] / 1e3 if summarize else None, shown=fmt_time)
-    target("Server /v1/summarize errors", 0,
-           errors_of(summarize["server"]) if summarize else None, shown=str)
+    target("Server /v1/summarize errors, all runs", 0,
+           summarize["errors"] if summarize else None, shown=str)
     target("Server /v1/batch / quillet-cli -j 2 throughput", 0.9,
            batch["ratio"] if batch else None, at_most=False)
     target("Another client's slowest request beside 200 slow connections", 1.0,

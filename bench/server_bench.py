@@ -6,7 +6,8 @@ command line, each a whole process started cold, all load on 127.0.0.1.
       wrk POSTs one 5 KB news article (two English articles of CORPUS
       joined, bench/server_post.lua) to /v1/summarize over C keep-alive
       connections (32) for S seconds (10); CLI --jsonl --jobs 2 summarises
-      the same article repeated. Articles a second, p50/p99, errors; the
+      the same article repeated; the two in turns, N times (--runs, 3).
+      Articles a second (medians), p50/p99 of the median run, errors; the
       server's answer must be the CLI's line (--no-check: need not).
   server_bench.py batch SERVER CLI FILE [--runs N]
       POST /v1/batch of the JSON-lines FILE, the body sent (chunked) while
@@ -164,21 +165,29 @@ def summarize(args):
         lines_path = os.path.join(scratch, "repeated.jsonl")
         with open(lines_path, "wb") as f:
             f.write((body + b"\n") * args.cli_articles)
-        cli_s, cli_out = time_cli(args.cli, lines_path, args.runs)
-        expected = json.loads(cli_out.split(b"\n", 1)[0])
-        del expected["line"]
         with Server(args.server) as server:
-            status, got, _ = post(server.host, server.port, "/v1/summarize", body,
-                                  "application/json")
-            if not args.no_check and (status != 200 or json.loads(got) != expected):
-                sys.exit(f"server_bench: /v1/summarize gave {status}, not the CLI's result")
-            result = run_wrk(server.url, body_path, args.seconds, args.connections)
+            # Taken in turns, so that a change of load weighs on both alike.
+            cli_times, runs = [], []
+            for _ in range(args.runs):
+                cli_s, cli_out = time_cli(args.cli, lines_path, 1)
+                cli_times.append(cli_s)
+                expected = json.loads(cli_out.split(b"\n", 1)[0])
+                del expected["line"]
+                status, got, _ = post(server.host, server.port, "/v1/summarize", body,
+                                      "application/json")
+                if not args.no_check and (status != 200 or json.loads(got) != expected):
+                    sys.exit(f"server_bench: /v1/summarize gave {status}, not the CLI's result")
+                runs.append(run_wrk(server.url, body_path, args.seconds, args.connections))
             exit_status = server.stop()
-    rate = result["requests"] / result["seconds"]
-    cli_rate = args.cli_articles / cli_s
+    rates = [r["requests"] / r["seconds"] for r in runs]
+    rate, cli_rate = statistics.median(rates), args.cli_articles / statistics.median(cli_times)
+    median_run = runs[rates.index(sorted(rates)[len(rates) // 2])]
     print(json.dumps({"article_bytes": len(body), "connections": args.connections,
-                      "server_rate": rate, "server": result, "cli_articles": args.cli_articles,
-                      "cli_seconds": cli_s, "cli_rate": cli_rate, "ratio": rate / cli_rate,
+                      "server_rate": rate, "server": median_run, "runs": runs,
+                      "worst_p99_ms": max(r["p99_ms"] for r in runs),
+                      "errors": sum(sum(r["errors"].values()) for r in runs),
+                      "cli_articles": args.cli_articles, "cli_seconds": cli_times,
+                      "cli_rate": cli_rate, "ratio": rate / cli_rate,
                       "ready_s": server.ready_s, "exit_status": exit_status}))
 
 
@@ -359,7 +368,7 @@ def main(argv):
     p.add_argument("server"), p.add_argument("cli"), p.add_argument("corpus")
     p.add_argument("--seconds", type=int, default=10)
     p.add_argument("--connections", type=int, default=32)
-    p.add_argument("--cli-articles", type=int, default=20000)
+    p.add_argument("--cli-articles", type=int, default=10000)
     p.add_argument("--runs", type=int, default=3)
     # For a stand-in server whose handler answers something else.
     p.add_argument("--no-check", action="store_true")
