@@ -9,6 +9,8 @@
       bench/python_bench.py) and OUTDIR/server_*.json (from
       bench/server_bench.py); then the targets with the figures measured
       against them.
+  report.py server-table OUTDIR
+      Only the server's tables and targets, from OUTDIR/server_*.json.
   report.py time-batch CLI FILE JOBS RUNS
       Times CLI --jsonl on FILE with --jobs 1 and --jobs JOBS (wall clock,
       median of RUNS runs each) and prints the result as JSON.
@@ -119,6 +121,23 @@ def machine():
     return f"{os.cpu_count()} cores, {model}; load average {load}"
 
 
+def target(label, limit, value, at_most=True, shown=None):
+    """One row of the targets table."""
+    if value is None:
+        verdict = "not measured"
+    else:
+        verdict = "met" if (value <= limit if at_most else value >= limit) else "MISSED"
+    sign = "\u2264" if at_most else "\u2265"
+    print(f"| {label} | {sign} {shown(limit) if shown else fmt_ratio(limit)} | "
+          f"{(shown(value) if shown else fmt_ratio(value)) if value is not None else DASH} "
+          f"| {verdict} |")
+
+
+def load_server(outdir):
+    return {kind: load_json_if_there(os.path.join(outdir, f"server_{kind}.json"))
+            for kind in ("summarize", "batch", "slow", "memory")}
+
+
 def cold_ratio(memory, name):
     m = memory.get(name, {})
     return m["cold_s"] / m["warm_s"] if m.get("warm_s") else None
@@ -216,23 +235,12 @@ def table(outdir, repetitions):
               f"{fmt_time(python['dask_run_2'])} | "
               f"{fmt_ratio(python['dask_run_2'] / python['cli_2'])} |")
 
-    server = {kind: load_json_if_there(os.path.join(outdir, f"server_{kind}.json"))
-              for kind in ("summarize", "batch", "slow", "memory")}
+    server = load_server(outdir)
     server_table(server)
 
     print()
     print("| Target | Limit | Measured | |")
     print("|---|---:|---:|---|")
-
-    def target(label, limit, value, at_most=True, shown=None):
-        if value is None:
-            verdict = "not measured"
-        else:
-            verdict = "met" if (value <= limit if at_most else value >= limit) else "MISSED"
-        sign = "\u2264" if at_most else "\u2265"
-        print(f"| {label} | {sign} {shown(limit) if shown else fmt_ratio(limit)} | "
-              f"{(shown(value) if shown else fmt_ratio(value)) if value is not None else DASH} "
-              f"| {verdict} |")
 
     target("Summarize zh-1M", 0.3, t("Summarize", "zh-1M"), shown=fmt_time)
     target("Summarize en-1M", 0.1, t("Summarize", "en-1M"), shown=fmt_time)
@@ -268,7 +276,7 @@ def table(outdir, repetitions):
            python["many_1"] / python["many_2"] if python else None, at_most=False)
     target("quillet.dask --workers 2 / quillet-cli --jsonl -j 2 wall time", 1.5,
            python["dask_2"] / python["cli_2"] if python else None)
-    server_targets(server, target)
+    server_targets(server)
 
 
 def slowest_loaded(slow):
@@ -322,7 +330,7 @@ def server_table(server):
             fmt_bytes(p["rss_kib"] * 1024) for p in memory["points"]) + " |")
 
 
-def server_targets(server, target):
+def server_targets(server):
     summarize, batch, slow, memory = (server[k] for k in ("summarize", "batch", "slow", "memory"))
     target("Server /v1/summarize / quillet-cli -j 2, articles/s", 0.8,
            summarize["ratio"] if summarize else None, at_most=False)
@@ -382,6 +390,14 @@ def time_process(label, size, runs, command):
 def main(argv):
     if len(argv) == 4 and argv[1] == "table":
         table(argv[2], int(argv[3]))
+    elif len(argv) == 3 and argv[1] == "server-table":
+        server = load_server(argv[2])
+        print(f"Measured {time.strftime('%Y-%m-%d %H:%M %Z')} on {machine()}.")
+        server_table(server)
+        print()
+        print("| Target | Limit | Measured | |")
+        print("|---|---:|---:|---|")
+        server_targets(server)
     elif len(argv) == 6 and argv[1] == "time-batch":
         time_batch(argv[2], argv[3], int(argv[4]), int(argv[5]))
     elif len(argv) >= 6 and argv[1] == "time-process":
