@@ -323,11 +323,13 @@ def server_table(server):
                   f"{slow['loaded_failures']} |")
     if memory:
         print()
-        print("| Server memory (VmRSS) | " + " | ".join(
-            f"{p['requests']:,}" for p in memory["points"]) + " |")
-        print("|---|" + "---:|" * len(memory["points"]))
-        print("| after this many requests | " + " | ".join(
-            fmt_bytes(p["rss_kib"] * 1024) for p in memory["points"]) + " |")
+        print(f"Server memory (VmRSS) after so many requests to /v1/summarize "
+              f"({memory['errors']} errors):")
+        print()
+        print("| Requests | Resident set |")
+        print("|---:|---:|")
+        for p in memory["points"]:
+            print(f"| {p['requests']:,} | {fmt_bytes(p['rss_kib'] * 1024)} |")
 
 
 def server_targets(server):

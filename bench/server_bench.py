@@ -21,7 +21,8 @@ command line, each a whole process started cold, all load on 127.0.0.1.
       (30); the same client alone first, as the baseline.
   server_bench.py memory SERVER CORPUS [--requests N]
       The server's resident set (VmRSS) after 1,000 requests to
-      /v1/summarize, and after 10,000, 100,000, ... up to N (1,000,000).
+      /v1/summarize, after 10,000 and 100,000, then every tenth of the way
+      up to N (1,000,000).
 
 SERVER is the server's command (its path, or a path and options); it must
 take --listen ADDR:PORT and print "...: listening on http://ADDR:PORT/" on
@@ -340,22 +341,30 @@ def slow(args):
                       "connections": counts, "exit_status": exit_status}))
 
 
+def reading_points(requests):
+    """Request counts to read the resident set at: 1,000, 10,000, 100,000,
+    then every tenth of the way, up to requests."""
+    points = [n for n in (1000, 10_000, 100_000) if n < requests]
+    start = points[-1] if points else 0
+    step = max((requests - start) // 10, 1)
+    points += range(start + step, requests, step)
+    return sorted(set(points + [requests]))
+
+
 def memory(args):
     article = news_article(args.corpus)
     points = []
     with tempfile.TemporaryDirectory() as scratch, Server(args.server) as server:
         body_path = write_body(scratch, article)
         points.append({"requests": 0, "rss_kib": server.rss_kib()})
-        done, step, errors = 0, 1000, 0
-        while done < args.requests:
-            target = min(step, args.requests)
+        done, errors = 0, 0
+        for target in reading_points(args.requests):
             # Bounded in time: far more than the slowest server needs.
             result = run_wrk(server.url, body_path, 3600, args.connections,
                              per_thread=target - done)
             done += result["requests"]
             errors += sum(result["errors"].values())
             points.append({"requests": done, "rss_kib": server.rss_kib()})
-            step *= 10
         exit_status = server.stop()
     print(json.dumps({"points": points, "errors": errors, "exit_status": exit_status}))
 
