@@ -27,5 +27,30 @@ TEST(SummarizeJsonLineTest, LineThatCannotBeSummarisedGivesAnErrorLine) {
   EXPECT_EQ(SummarizeJsonLine(" \t", 6, 0), R"({"line":6,"error":"blank line"})");
 }
 
+TEST(SummarizeJsonObjectTest, TheLineOfLineOneWithoutItsNumberOrItsErrorMessage) {
+  const std::string article = R"({"article": "The rail line opened today.", "length_class": 2})";
+  std::string result;
+  std::string error;
+  ASSERT_TRUE(SummarizeJsonObject(article, 0, &result, &error));
+  std::string line = SummarizeJsonLine(article, 1, 0);
+  EXPECT_EQ("{\"line\":1," + result.substr(1), line);
+
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", "blank line"},
+      {"[1]", "not a JSON object"},
+      {R"({"article": "a \"quoted\" \\ text", "title": 5})", "\"title\" is not a string"},
+      // A byte-order mark is dropped, as before a batch's first line.
+      {"\xEF\xBB\xBF{}", "no \"article\" member"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(SummarizeJsonObject(c.text, 0, &result, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace quillet::front

@@ -6,6 +6,9 @@
 #include <boost/beast/http.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,9 +30,21 @@ constexpr auto kBodyReadTimeout = std::chrono::seconds(30);
 constexpr auto kWriteTimeout = std::chrono::seconds(60);
 constexpr auto kLingerTimeout = std::chrono::seconds(2);
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t kBatchChunk = 64 * 1024;
 constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
 constexpr std::size_t kBatchOutputLimit = std::size_t{4} << 20;
+
+// The answer of a summary; a run that throws (out of memory, most likely)
+// fails this request only.
+Response AnswerSafely(const Routes& routes, const Request& request) {
+  try {
+    return routes.Answer(Route::kSummarize, request);
+  } catch (const std::exception& e) {
+    return ErrorResponse(http::status::internal_server_error,
+                         std::string("internal error: ") + e.what());
+  }
+}
 
 }  // namespace
 
@@ -53,6 +68,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnSent(beast::error_code ec);
   void Finish(unsigned status);
   void Linger();
+  void Drain();
   void Close();
 
   // The batch.
@@ -93,6 +109,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 void Session::Start(bool refuse) {
   if (refuse) {
+    started_ = Clock::now();
     keep_alive_ = false;
     Send(ErrorResponse(http::status::service_unavailable,
                        "too many connections; try again later"));
@@ -116,6 +133,11 @@ void Session::ReadHeader() {
   waiting_ = true;
   header_parser_.emplace();
   header_parser_->header_limit(kHeaderLimit);
+  // The parser would refuse a Content-Length over its default of 1 MB as
+  // a bad header; the routes judge sizes themselves, each by its own limit.
+  // (No limit is the largest one: Boost 1.74 compares a Content-Length
+  // with an empty limit as if that were below every number.)
+  header_parser_->body_limit(kNoLimit);
   stream_.expires_after(kHeaderTimeout);
   http::async_read_header(stream_, buffer_, *header_parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -128,7 +150,8 @@ void Session::OnHeader(beast::error_code ec) {
   if (ec) {
     // A client that leaves between requests, or stays silent too long, is
     // simply let go; a header that cannot be read gets one answer.
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout || closed_ ||
+    if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
+        ec == beast::error::timeout || closed_ ||
         ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
       return Close();
     }
@@ -201,7 +224,7 @@ void Session::Dispatch(Request request) {
   context_.metrics.AddBytes(request.body().size());
   context_.metrics.SummaryStarted();
   asio::post(context_.pool, [self = shared_from_this(), request = std::move(request)]() mutable {
-    Response response = self->context_.routes.Answer(Route::kSummarize, request);
+    Response response = AnswerSafely(self->context_.routes, request);
     self->context_.metrics.SummaryEnded();
     const auto executor = self->stream_.get_executor();
     asio::post(executor,
@@ -242,11 +265,17 @@ void Session::Finish(unsigned status) {
 void Session::Linger() {
   beast::error_code ignored;
   stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  // One deadline for the whole drain, so that a client that keeps sending
+  // cannot keep the connection.
   stream_.expires_after(kLingerTimeout);
+  Drain();
+}
+
+void Session::Drain() {
   stream_.async_read_some(asio::buffer(buffer_.prepare(4096)),
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
                             if (ec) return self->Close();
-                            self->Linger();
+                            self->Drain();
                           });
 }
 
@@ -264,7 +293,7 @@ void Session::StartBatch() {
   batch_->parser.emplace(std::move(*header_parser_));
   header_parser_.reset();
   // A batch streams: its body is never held whole, so it has no limit.
-  batch_->parser->body_limit(boost::none);
+  batch_->parser->body_limit(kNoLimit);
   const std::weak_ptr<Session> weak = weak_from_this();
   const auto executor = stream_.get_executor();
   const auto on_room = [weak, executor] {

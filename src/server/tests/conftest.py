@@ -24,10 +24,10 @@ LISTENING = "quillet-server: listening on http://"
 class Server:
     """A quillet-server process listening on 127.0.0.1 on a free port."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, preexec_fn=None):
         self.process = subprocess.Popen(
             [SERVER, "--listen", "127.0.0.1:0", *map(str, args)],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=preexec_fn)
         line = self.process.stdout.readline().decode()
         assert line.startswith(LISTENING), (line, self.process.stderr.read())
         address = line[len(LISTENING):].strip().rstrip("/")
@@ -84,8 +84,8 @@ def fresh_server():
     """A server of the test's own, for tests that end it."""
     started = []
 
-    def start(*args):
-        started.append(Server(*args))
+    def start(*args, **options):
+        started.append(Server(*args, **options))
         return started[-1]
 
     yield start
@@ -113,7 +113,7 @@ def batch_lines():
               b'{"article": "nul \\u0000 here"}', b'{"article": "bad \xff\xfe utf-8"}',
               b'{"article": "x", "title": "t", "title_line": true}']
     lines = []
-    for round_number in range(8):
+    for round_number in range(16):
         for index, (_, article) in enumerate(corpus_articles()):
             text = article.decode()
             item = {"article": text, "title_line": True} if round_number % 2 else {

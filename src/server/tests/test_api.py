@@ -4,6 +4,7 @@ streamed and cut off, and the end on SIGTERM."""
 
 import http.client
 import json
+import resource
 import signal
 import subprocess
 import time
@@ -298,15 +299,21 @@ def wait_until(condition, seconds=10):
 
 def test_client_that_leaves_mid_body_frees_everything(server):
     line = json.dumps({"article": "The rail line opened. " * 200}).encode() + b"\n"
-    # A summary whose body stops early, and a batch cut off in a line.
-    for header, body in (
-            (b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-             b"Content-Length: 100000\r\n\r\n", line[:50]),
-            (b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 10000000\r\n\r\n",
-             line * 300 + line[:40])):
-        with server.socket() as sock:
-            sock.sendall(header + body)
-            time.sleep(0.2)
+    # A summary whose body stops early.
+    with server.socket() as sock:
+        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\n"
+                     b"Content-Type: application/json\r\nContent-Length: 100000\r\n\r\n"
+                     + line[:50])
+        time.sleep(0.1)
+    # A batch that has begun to answer, cut off in a line, the rest of its
+    # answer unread.
+    with server.socket() as sock:
+        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n"
+                     + line * 300 + line[:40])
+        response = http.client.HTTPResponse(sock)
+        response.begin()
+        assert response.status == 200 and json.loads(response.readline())["line"] == 1
+        response.close()  # else its file keeps the socket open
     wait_until(lambda: server.metric("quillet_summaries_in_flight") == 0)
     assert server.request("GET", "/healthz")[0] == 200
 
@@ -323,6 +330,25 @@ def test_idle_and_slow_clients_do_not_hold_up_others(server):
     finally:
         for sock in idle + slow:
             sock.close()
+
+
+def test_connections_over_the_cap_get_503_not_a_crash(fresh_server):
+    # 200 descriptors leave room for 100 connections.
+    running = fresh_server(preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE,
+                                                                 (200, 200)))
+    held = [running.socket() for _ in range(100)]
+    try:
+        with running.socket() as sock:
+            sock.sendall(b"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")
+            response = http.client.HTTPResponse(sock)
+            response.begin()
+            assert response.status == 503 and "too many" in error_of(response.read())
+            response.close()
+    finally:
+        for sock in held:
+            sock.close()
+    wait_until(lambda: running.request("GET", "/healthz")[0] == 200)
+    assert running.terminate() == 0
 
 
 def test_expect_100_continue(server):

@@ -1,0 +1,92 @@
+// ParseServerOptions in-process: what each command line comes to. The
+// process's own handling of the outcome (one line, status 2) is checked by
+// the API tests in tests/.
+
+#include "server/server_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quillet::server {
+namespace {
+
+ParseOutcome Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "quillet-server");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  return ParseServerOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ParseServerOptionsTest, ListenAddressAndLimits) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string address;  // empty: a usage error naming error
+    int port;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, "127.0.0.1", 8080, ""},
+      {{"--listen", "0.0.0.0:0"}, "0.0.0.0", 0, ""},
+      {{"--listen", "[::1]:9000"}, "::1", 9000, ""},
+      {{"--listen=[::]:65535"}, "::", 65535, ""},
+      {{"--listen", "127.0.0.1"}, "", 0, "not ADDR:PORT"},
+      {{"--listen", "127.0.0.1:65536"}, "", 0, "not ADDR:PORT"},
+      {{"--listen", ":80"}, "", 0, "not ADDR:PORT"},
+      {{"--listen", "[::1:80"}, "", 0, "not ADDR:PORT"},
+      {{"--listen", "1.2.3.4:8x"}, "", 0, "not ADDR:PORT"},
+      {{"--jobs", "0"}, "", 0, "--jobs"},
+      {{"--max-body", "0"}, "", 0, "--max-body"},
+      {{"extra"}, "", 0, "extra"},
+  };
+  for (const Case& c : cases) {
+    const ParseOutcome outcome = Parse(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args.front();
+    if (c.address.empty()) {
+      EXPECT_FALSE(outcome.options) << shown;
+      EXPECT_EQ(outcome.exit_status, 2) << shown;
+      EXPECT_NE(outcome.error.find(c.error), std::string::npos) << shown << ": " << outcome.error;
+      continue;
+    }
+    ASSERT_TRUE(outcome.options) << shown << ": " << outcome.error;
+    EXPECT_EQ(outcome.options->address, c.address) << shown;
+    EXPECT_EQ(outcome.options->port, c.port) << shown;
+  }
+  const ParseOutcome sized = Parse({"-j", "3", "--max-body", "1000"});
+  ASSERT_TRUE(sized.options);
+  EXPECT_EQ(sized.options->jobs, 3);
+  EXPECT_EQ(sized.options->max_body, 1000u);
+  EXPECT_FALSE(sized.options->token);
+}
+
+TEST(ParseServerOptionsTest, TokenFromTheFirstLineOfTheFile) {
+  struct Case {
+    std::string bytes;
+    std::string token;
+  };
+  const Case cases[] = {
+      {"s3cret\n", "s3cret"},
+      {"  s3cret \r\nsecond line\n", "s3cret"},
+      {"a b", "a b"},
+      {"", ""},
+      {" \t\r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TokenOf(c.bytes), c.token) << c.bytes;
+
+  const std::string path = testing::TempDir() + "server_options_token";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("t0ken\n", file);
+  std::fclose(file);
+  const ParseOutcome outcome = Parse({"--token-file", path});
+  ASSERT_TRUE(outcome.options);
+  EXPECT_EQ(outcome.options->token, "t0ken");
+  const ParseOutcome missing = Parse({"--token-file", path + ".missing"});
+  EXPECT_EQ(missing.exit_status, 2);
+  EXPECT_NE(missing.error.find("--token-file: "), std::string::npos) << missing.error;
+}
+
+}  // namespace
+}  // namespace quillet::server
