@@ -5,9 +5,12 @@
       Prints the benchmark table (Markdown) from OUTDIR/timings.json (Google
       Benchmark JSON, median aggregates), OUTDIR/memory.jsonl (one line per
       process of quillet_bench_mem, several per input) and, if there, OUTDIR/batch.json,
-      OUTDIR/process.jsonl and OUTDIR/python.json (from
-      bench/python_bench.py); then the targets with the figures measured
+      OUTDIR/process.jsonl, OUTDIR/python.json (from
+      bench/python_bench.py) and OUTDIR/server_*.json (from
+      bench/server_bench.py); then the targets with the figures measured
       against them.
+  report.py server-table OUTDIR
+      Only the server's tables and targets, from OUTDIR/server_*.json.
   report.py time-batch CLI FILE JOBS RUNS
       Times CLI --jsonl on FILE with --jobs 1 and --jobs JOBS (wall clock,
       median of RUNS runs each) and prints the result as JSON.
@@ -118,6 +121,23 @@ def machine():
     return f"{os.cpu_count()} cores, {model}; load average {load}"
 
 
+def target(label, limit, value, at_most=True, shown=None):
+    """One row of the targets table."""
+    if value is None:
+        verdict = "not measured"
+    else:
+        verdict = "met" if (value <= limit if at_most else value >= limit) else "MISSED"
+    sign = "\u2264" if at_most else "\u2265"
+    print(f"| {label} | {sign} {shown(limit) if shown else fmt_ratio(limit)} | "
+          f"{(shown(value) if shown else fmt_ratio(value)) if value is not None else DASH} "
+          f"| {verdict} |")
+
+
+def load_server(outdir):
+    return {kind: load_json_if_there(os.path.join(outdir, f"server_{kind}.json"))
+            for kind in ("summarize", "batch", "slow", "memory")}
+
+
 def cold_ratio(memory, name):
     m = memory.get(name, {})
     return m["cold_s"] / m["warm_s"] if m.get("warm_s") else None
@@ -215,19 +235,12 @@ def table(outdir, repetitions):
               f"{fmt_time(python['dask_run_2'])} | "
               f"{fmt_ratio(python['dask_run_2'] / python['cli_2'])} |")
 
+    server = load_server(outdir)
+    server_table(server)
+
     print()
     print("| Target | Limit | Measured | |")
     print("|---|---:|---:|---|")
-
-    def target(label, limit, value, at_most=True, shown=None):
-        if value is None:
-            verdict = "not measured"
-        else:
-            verdict = "met" if (value <= limit if at_most else value >= limit) else "MISSED"
-        sign = "\u2264" if at_most else "\u2265"
-        print(f"| {label} | {sign} {shown(limit) if shown else fmt_ratio(limit)} | "
-              f"{(shown(value) if shown else fmt_ratio(value)) if value is not None else DASH} "
-              f"| {verdict} |")
 
     target("Summarize zh-1M", 0.3, t("Summarize", "zh-1M"), shown=fmt_time)
     target("Summarize en-1M", 0.1, t("Summarize", "en-1M"), shown=fmt_time)
@@ -263,6 +276,81 @@ def table(outdir, repetitions):
            python["many_1"] / python["many_2"] if python else None, at_most=False)
     target("quillet.dask --workers 2 / quillet-cli --jsonl -j 2 wall time", 1.5,
            python["dask_2"] / python["cli_2"] if python else None)
+    server_targets(server)
+
+
+def slowest_loaded(slow):
+    """The slowest request of the other client among the slow connections."""
+    return max(v["max_ms"] for v in slow["loaded"].values()) / 1e3
+
+
+def server_table(server):
+    summarize, batch, slow, memory = (server[k] for k in ("summarize", "batch", "slow", "memory"))
+    if summarize or batch:
+        print()
+        print("Server: `quillet-server` started cold on 127.0.0.1 (one process per "
+              "table row), against `quillet-cli --jsonl -j 2` timed as a whole process, "
+              "the two in turns; medians of the runs, p50/p99 of wrk's median run.")
+        print()
+        print("| Server | Articles | quillet-server | quillet-cli -j 2 | Server/CLI "
+              "throughput | p50 | p99 | Errors |")
+        print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    if summarize:
+        wrk = summarize["server"]
+        print(f"| POST /v1/summarize, {fmt_bytes(summarize['article_bytes'])} article, "
+              f"wrk, {summarize['connections']} connections | {wrk['requests']} / "
+              f"{summarize['cli_articles']} | {summarize['server_rate']:.0f}/s | "
+              f"{summarize['cli_rate']:.0f}/s | {fmt_ratio(summarize['ratio'])} | "
+              f"{wrk['p50_ms']:.3g} ms | {wrk['p99_ms']:.3g} ms | {summarize['errors']} |")
+    if batch:
+        print(f"| POST /v1/batch, {os.path.basename(batch['file'])} "
+              f"({fmt_bytes(batch['bytes'])}), streamed | {batch['articles']} | "
+              f"{fmt_time(batch['server_seconds'])} | {fmt_time(batch['cli_seconds'])} | "
+              f"{fmt_ratio(batch['ratio'])} | {DASH} | {DASH} | 0 |")
+    if slow:
+        print()
+        print(f"Another client (a new connection a request, 4 a second, for "
+              f"{slow['seconds']} s) alone and while {slow['idle']} idle and "
+              f"{slow['dribbling']} byte-a-second connections are open: median / "
+              "slowest.")
+        print()
+        print("| Request | Alone | Beside the slow connections | Failures, all requests |")
+        print("|---|---:|---:|---:|")
+        for key in ("healthz", "summarize"):
+            a, b = slow["alone"][key], slow["loaded"][key]
+            print(f"| {key} | {fmt_time(a['median_ms'] / 1e3)} / {fmt_time(a['max_ms'] / 1e3)} "
+                  f"| {fmt_time(b['median_ms'] / 1e3)} / {fmt_time(b['max_ms'] / 1e3)} | "
+                  f"{slow['loaded_failures']} |")
+    if memory:
+        print()
+        print(f"Server memory (VmRSS) after so many requests to /v1/summarize "
+              f"({memory['errors']} errors):")
+        print()
+        print("| Requests | Resident set |")
+        print("|---:|---:|")
+        for p in memory["points"]:
+            print(f"| {p['requests']:,} | {fmt_bytes(p['rss_kib'] * 1024)} |")
+
+
+def server_targets(server):
+    summarize, batch, slow, memory = (server[k] for k in ("summarize", "batch", "slow", "memory"))
+    target("Server /v1/summarize / quillet-cli -j 2, articles/s", 0.8,
+           summarize["ratio"] if summarize else None, at_most=False)
+    target("Server /v1/summarize p99 latency", 0.05,
+           summarize["server"]["p99_ms"] / 1e3 if summarize else None, shown=fmt_time)
+    target("Server /v1/summarize errors, all runs", 0,
+           summarize["errors"] if summarize else None, shown=str)
+    target("Server /v1/batch / quillet-cli -j 2 throughput", 0.9,
+           batch["ratio"] if batch else None, at_most=False)
+    target("Another client's slowest request beside 200 slow connections", 1.0,
+           slowest_loaded(slow) if slow else None, shown=fmt_time)
+    if memory:
+        first = next(p for p in memory["points"] if p["requests"] >= 1000)
+        last = memory["points"][-1]
+        target(f"Server memory after {last['requests']:,} / after {first['requests']:,} "
+               "requests", 1.1, last["rss_kib"] / first["rss_kib"])
+    else:
+        target("Server memory after 1,000,000 / after 1,000 requests", 1.1, None)
 
 
 def run_once(command, stdin_path=None):
@@ -304,6 +392,14 @@ def time_process(label, size, runs, command):
 def main(argv):
     if len(argv) == 4 and argv[1] == "table":
         table(argv[2], int(argv[3]))
+    elif len(argv) == 3 and argv[1] == "server-table":
+        server = load_server(argv[2])
+        print(f"Measured {time.strftime('%Y-%m-%d %H:%M %Z')} on {machine()}.")
+        server_table(server)
+        print()
+        print("| Target | Limit | Measured | |")
+        print("|---|---:|---:|---|")
+        server_targets(server)
     elif len(argv) == 6 and argv[1] == "time-batch":
         time_batch(argv[2], argv[3], int(argv[4]), int(argv[5]))
     elif len(argv) >= 6 and argv[1] == "time-process":

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build folder BUILD with CPack into a
 # temporary folder and checks it: its name, its control fields, its file list
-# against EXPECTED, quillet-cli unpacked from it with dpkg-deb -x, and lintian,
-# whose every error fails the test (its warnings are printed); then the same
-# for the package python3-quillet, when the build made the Python module.
+# against EXPECTED, that no maintainer script enables the server, quillet-cli
+# unpacked from it with dpkg-deb -x, and lintian, whose every error fails
+# the test (its warnings are printed); then the same for the package
+# python3-quillet, when the build made the Python module.
 #
 # Usage: deb_test.sh BUILD EXPECTED_FILE_LIST VERSION
 set -uo pipefail
@@ -27,6 +28,13 @@ done
 
 diff -u "$expected" <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\.||' | LC_ALL=C sort) ||
   fail "the package's files differ from $expected"
+
+# The server's unit is installed but not enabled: no maintainer script
+# enables or starts it.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||')
+for script in preinst postinst prerm postrm; do
+  grep -qx "$script" <<<"$control" && fail "the package has a $script script"
+done
 
 # quillet-cli is static apart from system libraries: it runs where unpacked.
 dpkg-deb -x "$deb" "$tmp/root"
