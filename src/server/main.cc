@@ -4,12 +4,14 @@
 #include <csignal>
 #include <cstdio>
 
-#include "front/process_heap.h"
 #include "server/http_server.h"
 #include "server/server_options.h"
 
+// Unlike quillet-cli, the server leaves the heap as the C library sets it
+// up: a process that lives for millions of requests wants its memory to
+// stay level and to be given back after a long article, more than it wants
+// a first summary without page faults.
 int main(int argc, char** argv) {
-  quillet::front::PrepareProcessHeap();
   // A client that closes its end shows as a failed write on its socket.
   std::signal(SIGPIPE, SIG_IGN);
   const quillet::server::ParseOutcome parsed =
