@@ -38,6 +38,10 @@ constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
 // this size; a larger one needs a client that reads while it sends, as
 // curl does.
 constexpr std::size_t kBatchOutputLimit = std::size_t{64} << 20;
+// Batches run at once. Each takes threads of its own and up to the two
+// limits above in memory, so a client that opens many cannot take the
+// machine; one over the cap gets a 503 and may try again.
+constexpr int kMaxBatches = 8;
 
 // The answer of a summary; a run that throws (out of memory, most likely)
 // fails this request only.
@@ -295,6 +299,16 @@ void Session::Close() {
 }
 
 void Session::StartBatch() {
+  {
+    // Only this thread starts batches, so the count cannot pass the cap
+    // between this test and the start below.
+    std::lock_guard lock(context_.batch_mutex);
+    if (context_.batches >= kMaxBatches) {
+      keep_alive_ = false;  // its body is not read
+      return Send(ErrorResponse(http::status::service_unavailable,
+                                "too many batches at once; try again later"));
+    }
+  }
   batch_.emplace();
   batch_->parser.emplace(std::move(*header_parser_));
   header_parser_.reset();

@@ -366,6 +366,40 @@ def test_connections_over_the_cap_get_503_not_a_crash(fresh_server):
     assert running.terminate() == 0
 
 
+def test_batches_over_the_cap_get_503_and_the_rest_go_on(fresh_server):
+    running = fresh_server()
+    line = json.dumps({"article": "The rail line opened. The city is glad."}).encode()
+    header = b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+    held = []
+    try:
+        # Eight batches whose bodies have not ended yet.
+        for _ in range(8):
+            sock = running.socket()
+            sock.sendall(header + chunked([line + b"\n"])[0])
+            response = http.client.HTTPResponse(sock)
+            response.begin()
+            assert response.status == 200 and json.loads(response.readline())["line"] == 1
+            held.append((sock, response))
+        with running.socket() as sock:
+            sock.sendall(header + b"".join(chunked([line])))
+            response = http.client.HTTPResponse(sock)
+            response.begin()
+            assert response.status == 503 and "too many batches" in error_of(response.read())
+            response.close()
+        sock, response = held.pop()
+        sock.sendall(b"".join(chunked([line])))
+        assert json.loads(response.read())["line"] == 2
+        response.close()
+        sock.close()
+        wait_until(lambda: running.request(
+            "POST", "/v1/batch", line, NDJSON)[0] == 200)
+    finally:
+        for sock, response in held:
+            response.close()
+            sock.close()
+    assert running.terminate() == 0
+
+
 def test_expect_100_continue(server):
     body = b'{"article": "The rail line opened."}'
     with server.socket() as sock:
