@@ -13,6 +13,7 @@ of its parts). A worker holds one chunk of lines and its results at a time.
 from __future__ import annotations
 
 import io
+import os
 import shutil
 import uuid
 from typing import Any, BinaryIO, Callable, Optional, Sequence
@@ -35,15 +36,37 @@ def _filesystem(url: str) -> tuple[Any, str]:
     return fsspec.core.url_to_fs(url)
 
 
+def _is_local(fs: Any) -> bool:
+    protocols = fs.protocol if isinstance(fs.protocol, (tuple, list)) else (fs.protocol,)
+    return "file" in protocols
+
+
 def _open_input(url: str) -> BinaryIO:
     """The input at url, buffered for reading lines: a local file as the
     interpreter opens it, one of another file system under a reader that
     spares its line reading a call per byte."""
     fs, path = _filesystem(url)
-    protocols = fs.protocol if isinstance(fs.protocol, (tuple, list)) else (fs.protocol,)
-    if "file" in protocols:
+    if _is_local(fs):
         return open(path, "rb")
     return io.BufferedReader(fs.open(path, "rb"), 1 << 20)
+
+
+def _append_file(source: BinaryIO, out: BinaryIO) -> None:
+    """Appends the rest of source to out. Between two files of one local
+    file system the kernel copies (copy_file_range: about eight times as
+    fast as a copy through this process, and no copy at all where the file
+    system shares blocks); elsewhere the bytes pass through here."""
+    try:
+        source_fd, out_fd = source.fileno(), out.fileno()
+    except (AttributeError, OSError, io.UnsupportedOperation):
+        shutil.copyfileobj(source, out, 1 << 20)
+        return
+    out.flush()
+    try:
+        while os.copy_file_range(source_fd, out_fd, 1 << 30) > 0:
+            pass
+    except OSError:  # another file system, or a kernel without the call
+        shutil.copyfileobj(source, out, 1 << 20)
 
 
 def range_bounds(size: int, range_bytes: int) -> list[tuple[int, int]]:
@@ -106,10 +129,11 @@ def join_parts(parts: Sequence[str], output: str) -> int:
     fs, output_path = _filesystem(output)
     folder = _lines.parts_folder(output_path)
     complete = f"{folder}/joined.tmp-{uuid.uuid4().hex}"
-    with fs.open(complete, "wb") as out:
+    opener = open if _is_local(fs) else fs.open
+    with opener(complete, "wb") as out:
         for part in parts:
-            with fs.open(_filesystem(part)[1], "rb") as f:
-                shutil.copyfileobj(f, out, 1 << 20)
+            with opener(_filesystem(part)[1], "rb") as f:
+                _append_file(f, out)
         size = out.tell()
     _lines.finish_output(fs, complete, output_path)
     return size
