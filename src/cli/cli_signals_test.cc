@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,23 +130,8 @@ class Child {
   // Reads both outputs to their end and waits for the child; its standard
   // input stays open until then.
   ProcessResult Finish() {
-    while (out_ >= 0 || err_ >= 0) {
-      pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
-      int* readers[2] = {&out_, &err_};
-      std::string* sinks[2] = {&out_text_, &err_text_};
-      for (int k = 0; k < 2; ++k) {
-        if (*readers[k] < 0 || fds[k].revents == 0) continue;
-        char buffer[65536];
-        const ssize_t n = read(*readers[k], buffer, sizeof buffer);
-        if (n > 0) {
-          sinks[k]->append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-          close(*readers[k]);
-          *readers[k] = -1;
-        }
-      }
-    }
+    testing::Exchange("", -1, out_, err_, &out_text_, &err_text_);
+    out_ = err_ = -1;
     ProcessResult result;
     int raw = 0;
     while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {

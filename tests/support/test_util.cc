@@ -80,8 +80,8 @@ void MakePipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) Fail("pipe2");
 }
 
-// Feeds input to fd_in and drains fd_out and fd_err until all are done;
-// closes the three descriptors (each of which may be -1 for none).
+}  // namespace
+
 void Exchange(std::string_view input, int fd_in, int fd_out, int fd_err,
               std::string* out, std::string* err) {
   std::size_t written = 0;
@@ -118,6 +118,8 @@ void Exchange(std::string_view input, int fd_in, int fd_out, int fd_err,
     }
   }
 }
+
+namespace {
 
 }  // namespace
 

@@ -62,6 +62,11 @@ struct ProcessOptions {
 // Returns its process id; aborts the test binary when it cannot be started.
 pid_t SpawnProcess(const std::vector<std::string>& argv, int in, int out, int err);
 
+// Feeds input to fd_in and drains fd_out and fd_err into out and err until
+// all three are done, closing each of them (any may be -1 for none).
+void Exchange(std::string_view input, int fd_in, int fd_out, int fd_err,
+              std::string* out, std::string* err);
+
 // Runs argv[0] (a path, no search) with the arguments argv and waits for
 // it, started as SpawnProcess starts it. Aborts the test binary when the
 // child cannot be started.
