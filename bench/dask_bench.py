@@ -16,6 +16,7 @@ process, the workers' peak memory, and the ratios the targets are set on.
 Writes its outputs beside FILE's name in the temporary folder.
 """
 
+import contextlib
 import json
 import os
 import resource
@@ -132,6 +133,12 @@ def main(argv):
                 "shared": dask + [path, "-o", outputs["shared"], "--shared", *on_cluster],
             }
             for _ in range(rounds):
+                # Each command writes a new file: none pays for freeing the
+                # blocks of an older output that it replaces.
+                for output in outputs.values():
+                    with contextlib.suppress(FileNotFoundError):
+                        os.remove(output)
+                os.sync()
                 with open(outputs["cli"], "wb") as out:
                     runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
                 for name, command in commands.items():

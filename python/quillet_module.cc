@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "front/read_input.h"
@@ -542,36 +543,61 @@ py::str JsonlLine(py::handle line, py::handle number, py::handle length_class) {
   return Utf8ToPython(result);
 }
 
-// The result lines of consecutive input lines, numbered from first_number,
-// each ending in LF, as one bytes object. An int in place of a line is
-// the length of a line too large to send (it gives its error line).
-py::bytes JsonlChunk(const py::list& lines, std::size_t first_number, int length_class) {
-  struct Line {
-    std::string_view bytes;
-    std::size_t length;
-  };
-  std::vector<Line> chunk;
-  for (py::handle line : lines) {
-    if (PyBytes_Check(line.ptr())) {
-      char* data = nullptr;
-      Py_ssize_t size = 0;
-      PyBytes_AsStringAndSize(line.ptr(), &data, &size);
-      chunk.push_back({std::string_view(data, static_cast<std::size_t>(size)),
-                       static_cast<std::size_t>(size)});
-    } else {
-      chunk.push_back({std::string_view(), line.cast<std::size_t>()});
-    }
+// The result lines of a block of consecutive input lines (any bytes-like
+// object), joined by LF and numbered from first_number, each ending in LF,
+// as one bytes object, and the number of lines. too_long holds (place, length) for each line too
+// large to send, which stands in the block as an empty line.
+py::tuple JsonlBlock(const py::buffer& block, const py::tuple& too_long,
+                     std::size_t first_number, int length_class) {
+  std::vector<std::pair<std::size_t, std::size_t>> lengths;
+  for (py::handle pair : too_long) {
+    const auto entry = pair.cast<py::tuple>();
+    lengths.emplace_back(entry[0].cast<std::size_t>(), entry[1].cast<std::size_t>());
   }
+  const py::buffer_info bytes = block.request();
+  const std::string_view text(static_cast<const char*>(bytes.ptr),
+                              static_cast<std::size_t>(bytes.size * bytes.itemsize));
   std::string out;
+  std::size_t count = 0;
   {
     py::gil_scoped_release release;
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      out += front::JsonlResultLine(chunk[i].bytes, chunk[i].length, first_number + i,
-                                  length_class);
+    auto next_long = lengths.begin();
+    std::size_t start = 0;
+    for (;; ++count) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      std::size_t length = line.size();
+      if (next_long != lengths.end() && next_long->first == count) {
+        length = (next_long++)->second;
+      }
+      out += front::JsonlResultLine(line, length, first_number + count, length_class);
       out += '\n';
+      if (end == text.size()) break;
+      start = end + 1;
     }
   }
-  return py::bytes(out);
+  return py::make_tuple(py::bytes(out), count + 1);
+}
+
+// The LF bytes of a bytes-like object, or of its first size bytes. Lines of
+// news are kilobytes long, so that memchr's vector search makes this about
+// twenty times as fast as bytes.count.
+std::size_t CountLf(const py::buffer& data, const py::object& size) {
+  const py::buffer_info bytes = data.request();
+  const char* begin = static_cast<const char*>(bytes.ptr);
+  const std::size_t limit = size.is_none() ? SIZE_MAX : size.cast<std::size_t>();
+  const std::size_t length =
+      std::min(limit, static_cast<std::size_t>(bytes.size * bytes.itemsize));
+  py::gil_scoped_release release;
+  std::size_t count = 0;
+  const char* end = begin + length;
+  for (const char* at = begin; (at = static_cast<const char*>(
+                                    std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
+       ++at) {
+    ++count;
+  }
+  return count;
 }
 
 // The built-in samples, name -> (title, article), as UTF-8 text with LF
@@ -699,11 +725,14 @@ PYBIND11_MODULE(_quillet, m) {
         py::arg("length_class") = 0,
         "The run behind quillet.jsonl_line, which documents it.");
 
-  m.def("_jsonl_chunk", &JsonlChunk, py::arg("lines"), py::arg("first_number"),
-        py::arg("length_class"),
-        "The result lines (each ending in LF, as bytes) of consecutive input\n"
-        "lines (bytes) numbered from first_number; an int in place of a line is\n"
-        "the length of a line too large to send.");
+  m.def("_count_lf", &CountLf, py::arg("data"), py::arg("size") = py::none(),
+        "The LF bytes of data (a bytes-like object), or of its first size bytes.");
+
+  m.def("_jsonl_block", &JsonlBlock, py::arg("block"), py::arg("too_long"),
+        py::arg("first_number"), py::arg("length_class"),
+        "(the result lines, each ending in LF, as bytes; their number) of the\n"
+        "input lines joined by LF in block, numbered from first_number; each\n"
+        "(place, length) of too_long is a line too large to send, empty in block.");
 
   m.def(
       "_jsonl_error_line",

@@ -18,7 +18,8 @@ import pytest
 
 import quillet
 from conftest import BROKEN_BATCH, corpus_articles, run_cli
-from quillet.dask import _shared, summarize_bag, summarize_files, summarize_shared
+from quillet import _quillet
+from quillet.dask import _lines, _shared, summarize_bag, summarize_files, summarize_shared
 
 MODES = {"sending": [], "shared": ["--shared"]}
 
@@ -132,7 +133,7 @@ def test_the_command_refuses_bad_inputs_before_starting(tmp_path, broken_batch_f
     for args, message in cases:
         done = subprocess.run(dask_command(*args), capture_output=True, timeout=60)
         assert done.returncode == 2 and message in done.stderr.decode()
-    for args in (["--workers", 1, "--scheduler", "y"], ["--range-size", 10],
+    for args in (["--workers", 1, "--scheduler", "y"], ["--range-size", 0],
                  ["--threads-per-worker", 2, "--scheduler", "y"]):
         done = subprocess.run(dask_command(broken_batch_file, "-o", tmp_path / "x", *args),
                               capture_output=True, timeout=60)
@@ -150,12 +151,20 @@ def worker_processes(command):
 
 
 def bytes_done(output):
-    """The bytes of output a run has written so far, in its parts folder."""
+    """The bytes of output a run has finished so far, in its parts folder:
+    the partial output, or what is joined of the parts (by the name of the
+    joined file, which grows while a round of the join goes on) and the
+    parts not joined yet."""
     parts = pathlib.Path(f"{output}.parts")
     try:
-        return sum(p.stat().st_size for p in parts.iterdir()
-                   if p.name == "partial" or p.name.startswith("part-") and "." not in p.name)
-    except OSError:  # the folder or a part changed meanwhile
+        names = {p.name: p for p in parts.iterdir() if "." not in p.name}
+        joined = next((n.split("-") for n in names if n.startswith("joined-")), None)
+        in_joined, done = (int(joined[1]), int(joined[2])) if joined else (0, 0)
+        for name, path in names.items():
+            if name == "partial" or name.startswith("part-") and int(name[5:]) >= in_joined:
+                done += path.stat().st_size
+        return done
+    except (OSError, ValueError):  # the folder or a part changed meanwhile
         return 0
 
 
@@ -176,7 +185,7 @@ def test_a_worker_killed_halfway_loses_no_line(tmp_path, long_batch, mode):
     source, expected = long_batch
     output = tmp_path / "long.out"
     run = subprocess.Popen(dask_command(source, "-o", output, "--workers", 2, *MODES[mode],
-                                        *(["--range-size", 100_000] if MODES[mode] else [])),
+                                        "--range-size", 100_000),
                            stderr=subprocess.PIPE)
     try:
         me = psutil.Process(run.pid)
@@ -222,14 +231,14 @@ def test_a_dead_scheduler_ends_the_run_and_resume_finishes_it(tmp_path, long_bat
     source, expected = long_batch
     output = tmp_path / "long.out"
     address_file, cluster = start_cluster(tmp_path)
-    shared = ["--range-size", 50_000] if MODES[mode] else []
+    range_size = ["--range-size", 50_000]
     try:
         run = subprocess.Popen(
             dask_command(source, "-o", output, "--scheduler-file", address_file,
-                         *MODES[mode], *shared),
+                         *MODES[mode], *range_size),
             stderr=subprocess.PIPE)
         deadline = time.monotonic() + 120
-        while bytes_done(output) < len(expected) // 4 and time.monotonic() < deadline:
+        while bytes_done(output) < len(expected) // 3 and time.monotonic() < deadline:
             assert run.poll() is None, run.stderr.read().decode()
             time.sleep(0.01)
         cluster[0].kill()
@@ -244,7 +253,7 @@ def test_a_dead_scheduler_ends_the_run_and_resume_finishes_it(tmp_path, long_bat
         "with --resume to do the rest"), stderr.decode()
     assert not output.exists()
     summarize = summarize_shared if MODES[mode] else summarize_files
-    options = {"range_bytes": 50_000} if MODES[mode] else {}
+    options = {"range_bytes" if MODES[mode] else "block_bytes": 50_000}
     from distributed import Client, LocalCluster
 
     with LocalCluster(n_workers=1, processes=False, dashboard_address=None) as local, \
@@ -280,22 +289,49 @@ def test_a_local_cluster_listens_on_127_0_0_1_only():
 @pytest.mark.parametrize("mode", MODES)
 def test_lines_too_long_to_send_give_their_error_lines(tmp_path, mode):
     """A line over the input limit is never held whole: sending, its length
-    stands in its place in the chunk; shared, it spans ranges that own no
-    line and the one it starts in skips it."""
+    stands in its place in the block; shared, it spans ranges that own no
+    line and the one it starts in skips it. The CR of a CR LF break does
+    not count, as with the command line: a line of the limit and a CR is
+    summarised, and a longer one's error gives its length without the CR."""
     from distributed import Client, LocalCluster
 
     big = b'{"article": "' + b"a" * quillet.MAX_INPUT_BYTES + b'"}'
+    article = b'{"article": "The rail line opened to riders on Monday morning.", "pad": "'
+    at_limit = article + b" " * (quillet.MAX_INPUT_BYTES - len(article) - 2) + b'"}\r'
     source = tmp_path / "long-lines.jsonl"
-    source.write_bytes(b"\n".join([BROKEN_BATCH[0], big, b"", big, BROKEN_BATCH[-1]]))
+    source.write_bytes(b"\n".join([BROKEN_BATCH[0], big, b"", big + b"\r", at_limit,
+                                   BROKEN_BATCH[-1]]))
     output = tmp_path / "out.jsonl"
     with LocalCluster(n_workers=1, processes=False, dashboard_address=None) as cluster, \
             Client(cluster) as client:
         if MODES[mode]:
             assert summarize_shared([str(source)], [str(output)], client,
-                                    range_bytes=3 << 20) == 5
+                                    range_bytes=3 << 20) == 6
         else:
-            assert summarize_files([str(source)], [str(output)], client) == 5
-    assert output.read_bytes() == run_cli("--jsonl", source)
+            assert summarize_files([str(source)], [str(output)], client) == 6
+    expected = run_cli("--jsonl", source)
+    assert b'"summary":"The rail line' in expected.split(b"\n")[4]
+    assert output.read_bytes() == expected
+
+
+@pytest.mark.parametrize("block_bytes", [1, 2, 10, 97, 4096])
+def test_blocks_of_lines_give_what_the_cli_writes(tmp_path, block_bytes):
+    """Whatever the size of the blocks the lines are sent in, their results,
+    numbered on from block to block, are what quillet-cli writes."""
+    lines = BROKEN_BATCH + [b"", b'{"article": "Two blank lines before."}']
+    files = {"no-final-lf": b"\n".join(lines), "final-lf": b"\n".join(lines) + b"\n",
+             "one-lf": b"\n", "crlf": b"\r\n".join(lines[:3]) + b"\r\n", "empty": b""}
+    for name, data in files.items():
+        source = tmp_path / name
+        source.write_bytes(data)
+        results = b""
+        first = 1
+        with open(source, "rb") as f:
+            for block, too_long, _ in _lines.blocks(f, block_bytes=block_bytes):
+                written, count = _quillet._jsonl_block(block, too_long, first, 1)
+                results += written
+                first += count
+        assert results == run_cli("--jsonl", "-l", 1, source), name
 
 
 def test_shared_inputs_and_outputs_may_be_urls(broken_batch_file, batch_files):

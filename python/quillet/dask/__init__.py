@@ -30,6 +30,7 @@ import json
 import operator
 import os
 import sys
+import time
 from typing import TYPE_CHECKING, Any, Iterator, Optional, Sequence, Union
 
 import quillet
@@ -115,38 +116,30 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
 # --- files ------------------------------------------------------------------
 
 
-def _chunks(paths: Sequence[str], skips: Sequence[Optional[int]]
+def _chunks(paths: Sequence[str], skips: Sequence[Optional[int]], block_bytes: int
             ) -> Iterator[tuple[int, int, int, bytes, tuple, int]]:
-    """(file index, number of the first line, number of lines, the lines
-    joined by LF, the (place, length) of each line too long to keep, input
-    bytes they stand for) for every chunk of every file, in order, but for
-    the first skips[i] lines of file i (all of it if None). A line too long
-    to keep stands as an empty line in the joined bytes."""
+    """(file index, number of the first line, number of lines, the block of
+    lines, its lines too long to keep, input bytes it stands for) for every
+    block of every file, in order (see _lines.blocks), but for the first
+    skips[i] lines of file i (all of it if None)."""
     for index, (path, skip) in enumerate(zip(paths, skips)):
         if skip is None:
             continue
         first = skip + 1
         with open(path, "rb") as f:
-            lines = _lines.read_lines(f)
-            for _ in zip(range(skip), lines):
-                pass
-            for chunk, taken in _lines.chunks(lines):
-                too_long = tuple((place, line) for place, line in enumerate(chunk)
-                                 if not isinstance(line, bytes))
-                joined = b"\n".join(line if isinstance(line, bytes) else b"" for line in chunk)
-                yield index, first, len(chunk), joined, too_long, taken
-                first += len(chunk)
+            _lines.skip_lines(f, skip)
+            for block in _lines.blocks(f, block_bytes=block_bytes):
+                count = _lines.lines_in(block)
+                yield index, first, count, *block
+                first += count
 
 
-def _summarize_chunk(joined: bytes, too_long: tuple, first_number: int,
+def _summarize_chunk(block: bytes, too_long: tuple, first_number: int,
                      length_class: int) -> bytes:
-    """The task a worker runs: the result lines of a chunk, LF-terminated.
-    The chunk travels as one bytes object, which the cluster sends as it is,
-    rather than as a list of lines that it would pickle one by one."""
-    lines: list = joined.split(b"\n")
-    for place, length in too_long:
-        lines[place] = length
-    return _quillet._jsonl_chunk(lines, first_number, length_class)
+    """The task a worker runs: the result lines of a block, LF-terminated.
+    The block travels as one bytes object, which the cluster sends as it
+    is, rather than as a list of lines that it would pickle one by one."""
+    return _quillet._jsonl_block(block, too_long, first_number, length_class)[0]
 
 
 class _Progress:
@@ -260,6 +253,7 @@ def summarize_files(
     progress: bool = False,
     in_flight: Optional[int] = None,
     resume: bool = False,
+    block_bytes: int = _lines.BLOCK_BYTES,
 ) -> int:
     """Summarises JSON-lines files on a Dask cluster, sending their lines
     from here; returns the lines written.
@@ -270,9 +264,10 @@ def summarize_files(
     in OUTPUT.parts. resume keeps what an earlier run with the same inputs
     and length_class left there (and outputs it completed) and summarises
     only the rest. client is a ``distributed.Client`` (default: the current
-    one). At most in_flight chunks (default: three per worker thread, at
-    least four) are on the cluster at a time, each scattered to a worker as
-    data rather than put in the task. progress draws Dask's progress bar on
+    one). The lines go in blocks of about block_bytes (a single line may
+    make one longer), at most in_flight of them (default: three per worker
+    thread, at least four) on the cluster at a time, each scattered to a
+    worker as data rather than put in the task. progress draws Dask's progress bar on
     standard error. Raises OSError when an input cannot be read or an
     output written, and what the cluster raises when a chunk fails for good
     (for instance a chunk that killed several workers in turn, or a lost
@@ -281,6 +276,8 @@ def summarize_files(
     if len(inputs) != len(outputs):
         raise ValueError("inputs and outputs must be of the same length")
     _check_length_class(length_class)
+    if block_bytes < 1:
+        raise ValueError(f"block_bytes must be 1 or more, not {block_bytes}")
     if client is None:
         from distributed import get_client
 
@@ -298,8 +295,18 @@ def summarize_files(
     done = 0
 
     def submit(chunk: tuple) -> Any:
-        _, first, _, joined, too_long, _ = chunk
-        data = client.scatter(joined, hash=False)
+        _, first, _, block, too_long, _ = chunk
+        # The worker a block is sent to may have died a moment ago, before
+        # the scheduler knows: it is sent again, after a pause in which the
+        # scheduler learns of it.
+        for attempt in range(CHUNK_ATTEMPTS):
+            try:
+                data = client.scatter(block, hash=False)
+                break
+            except OSError:
+                if client.status != "running" or attempt == CHUNK_ATTEMPTS - 1:
+                    raise
+                time.sleep(0.5 * (attempt + 1))
         return client.submit(_summarize_chunk, data, too_long, first, length_class,
                              pure=False)
 
@@ -330,7 +337,7 @@ def summarize_files(
             bar.show(done, total)
 
     try:
-        for chunk in _chunks(inputs, skips):
+        for chunk in _chunks(inputs, skips, block_bytes):
             if len(pending) >= in_flight:
                 write_oldest()
             pending.append((chunk, submit(chunk)))
@@ -362,9 +369,10 @@ def summarize_shared(
     inputs and outputs are paths of a folder that every worker and this
     process share, or fsspec URLs. Each input is cut into byte ranges of
     about range_bytes at line breaks; a worker summarises a range into a
-    part in OUTPUT.parts, and once all parts of an output are there a
-    worker joins them into OUTPUT: exactly the bytes that ``quillet-cli
-    --jsonl -l length_class INPUT`` writes (lines numbered per input). Here
+    part in OUTPUT.parts, and the parts are joined in order into OUTPUT (a
+    local one while the others are made, by appends): exactly the bytes
+    that ``quillet-cli --jsonl -l length_class INPUT`` writes (lines
+    numbered per input). Here
     only the plan is made: a few hundred bytes a range. resume keeps the
     parts (and complete outputs) of an earlier run with the same inputs,
     length_class and range_bytes. client, progress and the errors are as

@@ -1,6 +1,6 @@
 """python3 -m quillet.dask: quillet-cli --jsonl on a Dask cluster.
 
-    python3 -m quillet.dask INPUT... -o OUTPUT [--shared [--range-size BYTES]] [--resume]
+    python3 -m quillet.dask INPUT... -o OUTPUT [--shared] [--range-size BYTES] [--resume]
         [--scheduler ADDRESS | --scheduler-file FILE | --workers N
          [--threads-per-worker N] [--memory-limit LIMIT]] [--length-class N]
 
@@ -78,8 +78,8 @@ def _parse(argv: Optional[Sequence[str]]) -> argparse.Namespace:
                         help="the workers read the inputs and write the outputs "
                         "(paths they all reach, or fsspec URLs)")
     parser.add_argument("--range-size", type=int, default=None, metavar="BYTES",
-                        help="with --shared, the bytes of input a worker takes at a "
-                        "time (default 16 MiB)")
+                        help="the bytes of input a task takes (default 4 MiB; "
+                        "with --shared 16 MiB)")
     parser.add_argument("--resume", action="store_true",
                         help="keep what an earlier run of the same command finished")
     where = parser.add_mutually_exclusive_group()
@@ -104,8 +104,8 @@ def _parse(argv: Optional[Sequence[str]]) -> argparse.Namespace:
     args = parser.parse_args(argv)
     if args.workers is not None and args.workers < 1:
         parser.error("--workers must be 1 or more")
-    if args.range_size is not None and (args.range_size < 1 or not args.shared):
-        parser.error("--range-size must be 1 or more, and goes with --shared")
+    if args.range_size is not None and args.range_size < 1:
+        parser.error("--range-size must be 1 or more")
     if args.threads_per_worker < 1:
         parser.error("--threads-per-worker must be 1 or more")
     remote = args.scheduler or args.scheduler_file
@@ -263,13 +263,15 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     except OSError as e:
         return _complain(_reason(e))
 
-    from quillet.dask import _shared, summarize_files, summarize_shared
+    from quillet.dask import _lines, _shared, summarize_files, summarize_shared
 
     progress = args.progress if args.progress is not None else sys.stderr.isatty()
-    summarize = summarize_files
     if args.shared:
         summarize = functools.partial(summarize_shared, range_bytes=args.range_size
                                       or _shared.RANGE_BYTES)
+    else:
+        summarize = functools.partial(summarize_files, block_bytes=args.range_size
+                                      or _lines.BLOCK_BYTES)
     client = None
     try:
         with contextlib.ExitStack() as stack:

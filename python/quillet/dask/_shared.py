@@ -7,7 +7,9 @@ A range [start, end) of a file owns the lines that start in it. Costs, on
 the workers: one extra read of every input (a count of the lines of each
 range, so that each knows the number of its first line; kept in the plan,
 so a resume does not count again) and one copy of every output (the join
-of its parts). A worker holds one chunk of lines and its results at a time.
+of its parts, which for a local output goes on while the ranges are
+summarised: each part is appended once the parts before it are). A worker
+holds one block of lines and its results at a time.
 """
 
 from __future__ import annotations
@@ -21,13 +23,22 @@ from typing import Any, BinaryIO, Callable, Optional, Sequence
 from quillet import _quillet
 from quillet.dask import _lines
 
-# The bytes of input a range spans, but for the last of a file: enough
-# ranges to share a large input evenly among the workers (a worker ends at
-# most one range after another), few enough that the cost of a task, of a
-# part file and of a round of the join is small.
+# The bytes of input a range spans: enough ranges to share a large input
+# evenly among the workers, few enough that the cost of a task, of a part
+# file and of a round of the join is small. The last TAIL_RANGES ranges'
+# worth of a file is cut in ranges of a quarter, so that the workers end
+# it at about the same time (a worker ends at most a small range after
+# another).
 RANGE_BYTES = 16 << 20
+TAIL_RANGES = 4
 
 _COUNT_PIECE = 4 << 20
+
+# The priorities of the tasks: the counts go first, as the numbers of the
+# lines wait on them, and a round of the join before the next range, as
+# the output waits on it.
+_COUNT_PRIORITY = 1
+_JOIN_PRIORITY = 2
 
 
 def _filesystem(url: str) -> tuple[Any, str]:
@@ -42,9 +53,8 @@ def _is_local(fs: Any) -> bool:
 
 
 def _open_input(url: str) -> BinaryIO:
-    """The input at url, buffered for reading lines: a local file as the
-    interpreter opens it, one of another file system under a reader that
-    spares its line reading a call per byte."""
+    """The input at url: a local file as the interpreter opens it, one of
+    another file system under a buffered reader."""
     fs, path = _filesystem(url)
     if _is_local(fs):
         return open(path, "rb")
@@ -71,39 +81,32 @@ def _append_file(source: BinaryIO, out: BinaryIO) -> None:
 
 def range_bounds(size: int, range_bytes: int) -> list[tuple[int, int]]:
     """The ranges of a file of size bytes (none for an empty file)."""
-    return [(start, min(start + range_bytes, size)) for start in range(0, size, range_bytes)]
+    bounds = []
+    start = 0
+    while start < size:
+        step = range_bytes
+        if size - start <= TAIL_RANGES * range_bytes:
+            step = max(range_bytes // 4, 1)
+        bounds.append((start, min(start + step, size)))
+        start += step
+    return bounds
 
 
 def count_lines(url: str, start: int, end: int) -> int:
     """The lines of the file at url that start in [start, end): a line
     starts at 0 and after each LF that is not the file's last byte."""
     count = 1 if start == 0 else 0
+    piece = bytearray(min(_COUNT_PIECE, max(end - start, 1)))
     with _open_input(url) as f:
         position = max(start - 1, 0)
         f.seek(position)
         while position < end - 1:
-            piece = f.read(min(_COUNT_PIECE, end - 1 - position))
-            if not piece:
+            read = f.readinto(memoryview(piece)[:min(len(piece), end - 1 - position)])
+            if not read:
                 break
-            count += piece.count(b"\n")
-            position += len(piece)
+            count += _quillet._count_lf(piece, read)
+            position += read
     return count
-
-
-def _range_lines(f: BinaryIO, start: int, end: int):
-    """The lines (as _lines.read_lines gives them) that start in [start, end)."""
-    position = start
-    if start > 0:
-        f.seek(start - 1)
-        _, taken = _lines.skip_line(f)
-        position = start - 1 + taken
-    else:
-        f.seek(0)
-    for line, taken in _lines.read_lines(f):
-        if position >= end:
-            return
-        yield line, taken
-        position += taken
 
 
 def summarize_range(url: str, start: int, end: int, first_number: int,
@@ -116,23 +119,90 @@ def summarize_range(url: str, start: int, end: int, first_number: int,
     temporary = f"{part_path}.tmp-{uuid.uuid4().hex}"
     number = first_number
     with _open_input(url) as f, fs.open(temporary, "wb") as out:
-        for chunk, _ in _lines.chunks(_range_lines(f, start, end)):
-            out.write(_quillet._jsonl_chunk(chunk, number, length_class))
-            number += len(chunk)
+        position = start
+        if start > 0:
+            f.seek(start - 1)
+            position = start - 1 + _lines.skip_line(f)[1]
+        else:
+            f.seek(0)
+        if position < end:
+            for block, too_long, _ in _lines.blocks(f, end - position):
+                results, count = _quillet._jsonl_block(block, too_long, number, length_class)
+                out.write(results)
+                number += count
     fs.mv(temporary, part_path)
     return number - first_number
 
 
+# --- joining the parts ---------------------------------------------------------
+#
+# A local output is joined as its parts come: OUTPUT.parts/joined-K-SIZE
+# holds parts 0 to K-1 in its first SIZE bytes (anything after them is
+# from a round of the join that died), and a round appends the parts that
+# follow, renames the file for them and removes them. The last round gives
+# the file the output's name. Elsewhere (a file system without appends) the
+# parts are joined at the end, in one copy.
+
+
+def _joined_name(folder: str, joined: int, size: int) -> str:
+    return f"{folder}/joined-{joined:05d}-{size}"
+
+
+def joined_in(names: Sequence[str]) -> Optional[tuple[str, int]]:
+    """(the name, the parts it holds) of the joined file among the names of
+    a parts folder, or None."""
+    for name in names:
+        fields = name.split("-")
+        if len(fields) == 3 and fields[0] == "joined" and all(f.isdigit() for f in fields[1:]):
+            return name, int(fields[1])
+    return None
+
+
+def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first: int,
+                 last: int) -> str:
+    """The task of a round of the join of a local output: appends parts
+    [first, last) to the joined file (None before the first round), renames
+    it for them and removes them; gives the output its name once every part
+    is in it (last == len(parts)). Returns the joined file's new name. A
+    rerun of a round that ended finds its work done."""
+    folder = _lines.parts_folder(output)
+    size = 0
+    if joined is not None:
+        size = int(joined.rsplit("-", 1)[1])
+    found = joined_in(os.listdir(folder)) if os.path.isdir(folder) else None
+    if found is not None and found[1] >= last:
+        renamed = f"{folder}/{found[0]}"
+    elif found is None and last == len(parts) and not os.path.isdir(folder):
+        return output  # the last round ended: the output has its name
+    else:
+        source = f"{folder}/joined.tmp-{uuid.uuid4().hex}" if joined is None \
+            else f"{folder}/{joined}"
+        with open(source, "r+b" if joined is not None else "wb") as out:
+            out.truncate(size)
+            out.seek(size)
+            for part in parts[first:last]:
+                with open(part, "rb") as f:
+                    _append_file(f, out)
+            size = out.tell()
+        renamed = _joined_name(folder, last, size)
+        os.rename(source, renamed)
+        for part in parts[first:last]:
+            os.remove(part)
+    if last == len(parts):
+        _lines.finish_output(_filesystem(output)[0], renamed, output)
+    return renamed.rsplit("/", 1)[1]
+
+
 def join_parts(parts: Sequence[str], output: str) -> int:
-    """The task that ends an output: copies its parts in order into one file
-    in its parts folder and renames it to output. Returns output's size."""
+    """The task that ends an output on a file system without appends:
+    copies its parts in order into one file in its parts folder and renames
+    it to output. Returns output's size."""
     fs, output_path = _filesystem(output)
     folder = _lines.parts_folder(output_path)
     complete = f"{folder}/joined.tmp-{uuid.uuid4().hex}"
-    opener = open if _is_local(fs) else fs.open
-    with opener(complete, "wb") as out:
+    with fs.open(complete, "wb") as out:
         for part in parts:
-            with opener(_filesystem(part)[1], "rb") as f:
+            with fs.open(_filesystem(part)[1], "rb") as f:
                 _append_file(f, out)
         size = out.tell()
     _lines.finish_output(fs, complete, output_path)
@@ -143,32 +213,121 @@ def _part_name(output: str, number: int) -> str:
     return f"{_lines.parts_folder(output)}/part-{number:05d}"
 
 
-def _plan(url: str, output: str, length_class: int, resume: bool, range_bytes: int,
-          client: Any) -> Optional[dict]:
-    """The plan of one input: its ranges, the number of lines of each (or,
-    while they are counted, the futures of the counts) and which parts are
-    done already; None if its output is complete."""
-    fs, output_path = _filesystem(output)
-    if _lines.finished(fs, output_path, resume):
-        return None
-    in_fs, in_path = _filesystem(url)
-    info = in_fs.info(in_path)
-    plan = {"mode": "shared", "input": url, "size": info["size"],
-            "mtime": str(info.get("mtime", info.get("LastModified", ""))),
-            "length_class": length_class, "range_bytes": range_bytes}
-    bounds = range_bounds(info["size"], range_bytes)
-    folder = _lines.parts_folder(output_path)
-    kept = _lines.read_plan(fs, folder) if resume else None
-    fresh = kept is None or {k: v for k, v in kept.items() if k != "counts"} != plan
-    if not fresh:
-        plan["counts"] = kept["counts"]
-        names = {p.rsplit("/", 1)[-1] for p in fs.ls(folder, detail=False)}
-    else:
-        plan["counts"] = [client.submit(count_lines, url, a, b, pure=False) for a, b in bounds]
-        names = set()
-    return {"record": plan, "fs": fs, "ranges": bounds,
-            "fresh": fresh, "output": output_path,
-            "done": [f"part-{n:05d}" in names for n in range(len(bounds))]}
+class _Output:
+    """One input and its output in the making: its plan (ranges, their
+    counts, the parts done), the tasks it has on the cluster and what
+    comes of them."""
+
+    def __init__(self, url: str, output: str, length_class: int, range_bytes: int,
+                 resume: bool):
+        self.url = url
+        self.output_url = output
+        self.fs, self.output = _filesystem(output)
+        self.length_class = length_class
+        self.local = _is_local(self.fs)
+        self.complete = _lines.finished(self.fs, self.output, resume)
+        if self.complete:
+            return
+        in_fs, in_path = _filesystem(url)
+        info = in_fs.info(in_path)
+        self.ranges = range_bounds(info["size"], range_bytes)
+        self.record = {"mode": "shared", "input": url, "size": info["size"],
+                       "mtime": str(info.get("mtime", info.get("LastModified", ""))),
+                       "length_class": length_class, "range_bytes": range_bytes,
+                       "ranges": [list(r) for r in self.ranges]}
+        folder = _lines.parts_folder(self.output)
+        kept = _lines.read_plan(self.fs, folder) if resume else None
+        names: set = set()
+        if kept is not None and {k: v for k, v in kept.items() if k != "counts"} == self.record:
+            names = {p.rsplit("/", 1)[-1] for p in self.fs.ls(folder, detail=False)}
+            self.record["counts"] = kept.get("counts")
+        else:
+            self.record["counts"] = None
+            _lines.start_folder(self.fs, self.output, self.record, resume=False)
+        self.counts = self.record["counts"] or [None] * len(self.ranges)
+        # Parts by URL, which the workers open; a local output's by path,
+        # which the rounds of its join open as files.
+        where = self.output if self.local else self.output_url
+        self.parts = [_part_name(where, n) for n in range(len(self.ranges))]
+        found = joined_in(names) if self.local else None
+        self.joined, self.in_joined = found if found is not None else (None, 0)
+        self.done = [n < self.in_joined or f"part-{n:05d}" in names
+                     for n in range(len(self.ranges))]
+        self.numbered = 0  # the ranges submitted (or done before)
+        self.first = 1  # the number of the first line of the last of them
+        self.joining = False  # a round of the join runs
+        self.joined_all = False
+        self.written = 0
+        self.bytes_done = sum(b - a for (a, b), d in zip(self.ranges, self.done) if d)
+
+    def start(self, submit: Callable) -> None:
+        if self.record["counts"] is None:
+            for number, (start, end) in enumerate(self.ranges):
+                submit(self._counted(number), count_lines, self.url, start, end,
+                       priority=_COUNT_PRIORITY)
+        self._submit_numbered(submit)
+        self._join(submit)
+
+    def _counted(self, number: int) -> Callable:
+        def counted(count: int, submit: Callable) -> None:
+            self.counts[number] = count
+            if None not in self.counts:
+                self.record["counts"] = self.counts
+                _lines.write_plan(self.fs, _lines.parts_folder(self.output), self.record)
+            self._submit_numbered(submit)
+            self._join(submit)
+        return counted
+
+    def _submit_numbered(self, submit: Callable) -> None:
+        """Submits the ranges whose first line's number is known."""
+        while self.numbered < len(self.ranges):
+            number = self.numbered
+            if number > 0:
+                if self.counts[number - 1] is None:
+                    return
+                self.first += self.counts[number - 1]
+            if not self.done[number]:
+                start, end = self.ranges[number]
+                submit(self._summarized(number), summarize_range, self.url, start, end,
+                       self.first, self.length_class, self.parts[number])
+            self.numbered += 1
+
+    def _summarized(self, number: int) -> Callable:
+        def summarized(lines: int, submit: Callable) -> None:
+            self.done[number] = True
+            self.written += lines
+            start, end = self.ranges[number]
+            self.bytes_done += end - start
+            self._join(submit)
+        return summarized
+
+    def _join(self, submit: Callable) -> None:
+        """Submits the next round of the join, if one is due and none runs
+        (the last only once the plan holds every count, so that nothing is
+        written in the parts folder after it is gone)."""
+        if self.joining or self.joined_all or None in self.counts:
+            return
+        if not self.local:
+            if all(self.done):
+                self.joining = True
+                submit(self._appended(len(self.ranges)), join_parts, self.parts,
+                       self.output_url, priority=_JOIN_PRIORITY)
+            return
+        last = self.in_joined
+        while last < len(self.ranges) and self.done[last]:
+            last += 1
+        if last == self.in_joined < len(self.ranges):
+            return
+        self.joining = True
+        submit(self._appended(last), append_parts, self.output, self.joined, self.parts,
+               self.in_joined, last, priority=_JOIN_PRIORITY)
+
+    def _appended(self, last: int) -> Callable:
+        def appended(joined: Any, submit: Callable) -> None:
+            self.joined, self.in_joined, self.joining = joined, last, False
+            self.joined_all = last == len(self.ranges)
+            self._join(submit)
+        return appended
 
 
 def summarize_shared(
@@ -183,57 +342,22 @@ def summarize_shared(
     """See quillet.dask.summarize_shared."""
     from distributed import as_completed
 
-    plans = [(url, output, _plan(url, output, length_class, resume, range_bytes, client))
-             for url, output in zip(inputs, outputs)]
-    plans = [(url, output, plan) for url, output, plan in plans if plan is not None]
-    # The counts of all inputs are made at once, then each fresh plan is
-    # recorded before any of its parts is written.
-    fresh = [plan for _, _, plan in plans if plan["fresh"]]
-    counts = client.gather([plan["record"]["counts"] for plan in fresh])
-    for plan, counted in zip(fresh, counts):
-        plan["record"]["counts"] = counted
-        _lines.start_folder(plan["fs"], plan["output"], plan["record"], resume=False)
+    jobs = [_Output(url, output, length_class, range_bytes, resume)
+            for url, output in zip(inputs, outputs)]
+    jobs = [job for job in jobs if not job.complete]
+    running = as_completed()
+    handlers = {}  # the key of each task -> what to do with its result
 
-    sizes = {}  # the key of each summarising task -> the input bytes it reads
-    joins = {}  # the key of each summarising task -> the join of its output
-    futures = []
-    ready = []  # the joins whose parts are all made
-    for url, output, plan in plans:
-        first = 1
-        join = {"parts": [], "output": output, "awaiting": 0}
-        for number, ((start, end), count, done) in enumerate(
-                zip(plan["ranges"], plan["record"]["counts"], plan["done"])):
-            part = _part_name(output, number)
-            join["parts"].append(part)
-            if not done:
-                future = client.submit(summarize_range, url, start, end, first,
-                                       length_class, part, pure=False)
-                futures.append(future)
-                sizes[future.key] = end - start
-                joins[future.key] = join
-                join["awaiting"] += 1
-            first += count
-        if join["awaiting"] == 0:
-            ready.append(join)
-    # An output is joined by a task submitted once its parts are all made,
-    # rather than one that waits on the cluster with the futures of all the
-    # parts in its arguments.
-    running = as_completed(futures)
-    for join in ready:
-        running.add(client.submit(join_parts, join["parts"], join["output"], pure=False))
-    total = sum(sizes.values())
-    done_bytes = 0
-    written = 0
+    def submit(handler: Callable, task: Callable, *args: Any, priority: int = 0) -> None:
+        future = client.submit(task, *args, pure=False, priority=priority)
+        handlers[future.key] = handler
+        running.add(future)
+
+    for job in jobs:
+        job.start(submit)
+    total = sum(end - start for job in jobs for start, end in job.ranges)
     for future in running:
-        result = future.result()
-        if future.key not in sizes:
-            continue
-        written += result
-        done_bytes += sizes[future.key]
+        handlers.pop(future.key)(future.result(), submit)
         if progress is not None:
-            progress(done_bytes, total)
-        join = joins.pop(future.key)
-        join["awaiting"] -= 1
-        if join["awaiting"] == 0:
-            running.add(client.submit(join_parts, join["parts"], join["output"], pure=False))
-    return written
+            progress(sum(job.bytes_done for job in jobs), total)
+    return sum(job.written for job in jobs)
