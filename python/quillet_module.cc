@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -580,6 +582,19 @@ py::tuple JsonlBlock(const py::buffer& block, const py::tuple& too_long,
   return py::make_tuple(py::bytes(out), count + 1);
 }
 
+// Dask's nanny starts its workers with MALLOC_TRIM_THRESHOLD_=65536, which
+// also fixes the C library's mmap threshold at 128 KiB: every large block
+// of a summary is then a fresh mapping, given back when freed, and a batch
+// of news takes some six page faults a kilobyte, a tenth of its CPU. Set
+// once in a worker before its first summary, the heap keeps what it grew
+// (a heap above 128 MiB unused is still given back); the command line's
+// own heap set-up does the same for its process.
+void KeepWorkerHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+}
+
 // The LF bytes of a bytes-like object, or of its first size bytes. Lines of
 // news are kilobytes long, so that memchr's vector search makes this about
 // twenty times as fast as bytes.count.
@@ -724,6 +739,10 @@ PYBIND11_MODULE(_quillet, m) {
   m.def("jsonl_line", &JsonlLine, py::arg("line"), py::arg("number"),
         py::arg("length_class") = 0,
         "The run behind quillet.jsonl_line, which documents it.");
+
+  m.def("_keep_worker_heap", &KeepWorkerHeap,
+        "Sets the C library's heap of this process to keep the memory a summary\n"
+        "takes for the next one (for a Dask worker, which frees it at once).");
 
   m.def("_count_lf", &CountLf, py::arg("data"), py::arg("size") = py::none(),
         "The LF bytes of data (a bytes-like object), or of its first size bytes.");

@@ -35,7 +35,7 @@ from typing import TYPE_CHECKING, Any, Iterator, Optional, Sequence, Union
 
 import quillet
 from quillet import _quillet
-from quillet.dask import _lines, _shared
+from quillet.dask import _lines, _shared, _worker
 
 if TYPE_CHECKING:
     import dask.bag
@@ -72,6 +72,7 @@ def _element_line(element: Any) -> Union[str, bytes, None]:
 
 
 def _summarize_partition(elements: list, first_number: int, length_class: int) -> list:
+    _worker.prepare()
     results = []
     for number, element in enumerate(elements, first_number):
         line = _element_line(element)
@@ -139,6 +140,7 @@ def _summarize_chunk(block: bytes, too_long: tuple, first_number: int,
     """The task a worker runs: the result lines of a block, LF-terminated.
     The block travels as one bytes object, which the cluster sends as it
     is, rather than as a list of lines that it would pickle one by one."""
+    _worker.prepare()
     return _quillet._jsonl_block(block, too_long, first_number, length_class)[0]
 
 

@@ -21,7 +21,7 @@ import uuid
 from typing import Any, BinaryIO, Callable, Optional, Sequence
 
 from quillet import _quillet
-from quillet.dask import _lines
+from quillet.dask import _lines, _worker
 
 # The bytes of input a range spans: enough ranges to share a large input
 # evenly among the workers, few enough that the cost of a task, of a part
@@ -115,6 +115,7 @@ def summarize_range(url: str, start: int, end: int, first_number: int,
     [start, end) of the input at url, numbered from first_number, into the
     file part, written under a temporary name and renamed once whole (a
     rerun of the task writes the same bytes). Returns the lines written."""
+    _worker.prepare()
     fs, part_path = _filesystem(part)
     temporary = f"{part_path}.tmp-{uuid.uuid4().hex}"
     number = first_number
@@ -172,8 +173,12 @@ def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first
     found = joined_in(os.listdir(folder)) if os.path.isdir(folder) else None
     if found is not None and found[1] >= last:
         renamed = f"{folder}/{found[0]}"
-    elif found is None and last == len(parts) and not os.path.isdir(folder):
-        return output  # the last round ended: the output has its name
+    elif found is None and last == len(parts) and (
+            not os.path.isdir(folder) or os.path.exists(f"{folder}/{_lines.RENAMING_NAME}")):
+        # The last round gave the output its name (and may have died
+        # before removing the folder).
+        shutil.rmtree(folder, ignore_errors=True)
+        return output
     else:
         source = f"{folder}/joined.tmp-{uuid.uuid4().hex}" if joined is None \
             else f"{folder}/{joined}"
@@ -183,7 +188,8 @@ def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first
             for part in parts[first:last]:
                 with open(part, "rb") as f:
                     _append_file(f, out)
-            size = out.tell()
+            out.flush()
+            size = os.fstat(out.fileno()).st_size
         renamed = _joined_name(folder, last, size)
         os.rename(source, renamed)
         for part in parts[first:last]:
