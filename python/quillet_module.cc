@@ -582,14 +582,15 @@ py::tuple JsonlBlock(const py::buffer& block, const py::tuple& too_long,
   return py::make_tuple(py::bytes(out), count + 1);
 }
 
-// Dask's nanny starts its workers with MALLOC_TRIM_THRESHOLD_=65536, which
-// also fixes the C library's mmap threshold at 128 KiB: every large block
-// of a summary is then a fresh mapping, given back when freed, and a batch
-// of news takes some six page faults a kilobyte, a tenth of its CPU. Set
-// once in a worker before its first summary, the heap keeps what it grew
-// (a heap above 128 MiB unused is still given back); the command line's
-// own heap set-up does the same for its process.
-void KeepWorkerHeap() {
+// Sets the C library's heap to keep what it grew for the next summary, as
+// the command line's heap set-up does. Dask's nanny starts its workers
+// with MALLOC_TRIM_THRESHOLD_=65536, which also fixes the mmap threshold at
+// 128 KiB: every large block of a summary, or of a 4 MiB block of lines,
+// is then a fresh mapping, given back when freed, and a batch of news
+// takes some six page faults a kilobyte, a tenth of its CPU. With this a
+// heap above 128 MiB unused is still given back. Process-wide: for a
+// worker before its first summary, or a command's own process.
+void KeepHeap() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
   mallopt(M_TOP_PAD, 16 << 20);
@@ -740,7 +741,7 @@ PYBIND11_MODULE(_quillet, m) {
         py::arg("length_class") = 0,
         "The run behind quillet.jsonl_line, which documents it.");
 
-  m.def("_keep_worker_heap", &KeepWorkerHeap,
+  m.def("_keep_heap", &KeepHeap,
         "Sets the C library's heap of this process to keep the memory a summary\n"
         "takes for the next one (for a Dask worker, which frees it at once).");
 

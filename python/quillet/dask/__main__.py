@@ -263,7 +263,11 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     except OSError as e:
         return _complain(_reason(e))
 
-    from quillet.dask import _lines, _shared, summarize_files, summarize_shared
+    from quillet.dask import _lines, _shared, _worker, summarize_files, summarize_shared
+
+    # This process reads and writes the lines in blocks of megabytes when
+    # sending: its heap too keeps them (a third less CPU).
+    _worker.prepare()
 
     progress = args.progress if args.progress is not None else sys.stderr.isatty()
     if args.shared:

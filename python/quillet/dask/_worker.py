@@ -1,7 +1,7 @@
 """What the tasks that summarise do first in a worker process: once, the
 heap set-up that keeps the memory of a summary for the next one instead of
 giving it back at once, as Dask's workers are started to do (see
-quillet._quillet._keep_worker_heap). Costs three calls, once a process."""
+quillet._quillet._keep_heap). Costs three calls, once a process."""
 
 from quillet import _quillet
 
@@ -11,5 +11,5 @@ _prepared = False
 def prepare() -> None:
     global _prepared
     if not _prepared:
-        _quillet._keep_worker_heap()
+        _quillet._keep_heap()
         _prepared = True
