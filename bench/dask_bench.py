@@ -102,7 +102,10 @@ class PeakMemory:
 
 def timed(command, workers, stdout=None):
     """Runs command; returns wall seconds, its own CPU seconds, the CPU
-    seconds of each worker and their peak memory."""
+    seconds of each worker and their peak memory. The output of the command
+    before is written to disk first, so that its write-back does not fall
+    into this one's time."""
+    os.sync()
     before = [cpu(w) for w in workers]
     own = children_cpu()
     memory = PeakMemory(workers)
@@ -138,7 +141,6 @@ def main(argv):
                 for output in outputs.values():
                     with contextlib.suppress(FileNotFoundError):
                         os.remove(output)
-                os.sync()
                 with open(outputs["cli"], "wb") as out:
                     runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
                 for name, command in commands.items():
