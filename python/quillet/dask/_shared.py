@@ -351,7 +351,9 @@ def summarize_shared(
     jobs = [_Output(url, output, length_class, range_bytes, resume)
             for url, output in zip(inputs, outputs)]
     jobs = [job for job in jobs if not job.complete]
-    running = as_completed()
+    # The results are fetched in the client's own thread, rather than each
+    # by a call of this one into it.
+    running = as_completed(with_results=True)
     handlers = {}  # the key of each task -> what to do with its result
 
     def submit(handler: Callable, task: Callable, *args: Any, priority: int = 0) -> None:
@@ -362,8 +364,8 @@ def summarize_shared(
     for job in jobs:
         job.start(submit)
     total = sum(end - start for job in jobs for start, end in job.ranges)
-    for future in running:
-        handlers.pop(future.key)(future.result(), submit)
+    for future, result in running:
+        handlers.pop(future.key)(result, submit)
         if progress is not None:
             progress(sum(job.bytes_done for job in jobs), total)
     return sum(job.written for job in jobs)
