@@ -12,6 +12,7 @@ BLOCK_BYTES, and one copy of each block.
 from __future__ import annotations
 
 import json
+import os
 from typing import Any, BinaryIO, Iterator, Optional
 
 from quillet import _quillet
@@ -123,6 +124,21 @@ PLAN_NAME = "_plan.json"
 RENAMING_NAME = "_renaming"
 
 
+def is_local(fs: Any) -> bool:
+    """Whether fs is the local file system (told by its protocols)."""
+    protocols = fs.protocol if isinstance(fs.protocol, (tuple, list)) else (fs.protocol,)
+    return "file" in protocols
+
+
+def rename(fs: Any, source: str, target: str) -> None:
+    """Gives the file at source the name target, in one step where the file
+    system can (fsspec's mv copies and removes, even on a local disk)."""
+    if is_local(fs):
+        os.replace(source, target)
+    else:
+        fs.mv(source, target)
+
+
 def parts_folder(output: str) -> str:
     return output + PARTS_SUFFIX
 
@@ -142,7 +158,7 @@ def write_plan(fs: Any, folder: str, plan: dict) -> None:
     temporary = f"{folder}/{PLAN_NAME}.tmp"
     with fs.open(temporary, "wb") as f:
         f.write(json.dumps(plan).encode())
-    fs.mv(temporary, f"{folder}/{PLAN_NAME}")
+    rename(fs, temporary, f"{folder}/{PLAN_NAME}")
 
 
 def start_folder(fs: Any, output: str, plan: dict, resume: bool) -> bool:
@@ -180,5 +196,5 @@ def finish_output(fs: Any, complete: str, output: str) -> None:
     folder) its final name, and removes the parts folder."""
     folder = parts_folder(output)
     fs.touch(f"{folder}/{RENAMING_NAME}")
-    fs.mv(complete, output)
+    rename(fs, complete, output)
     fs.rm(folder, recursive=True)

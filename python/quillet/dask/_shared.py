@@ -47,16 +47,11 @@ def _filesystem(url: str) -> tuple[Any, str]:
     return fsspec.core.url_to_fs(url)
 
 
-def _is_local(fs: Any) -> bool:
-    protocols = fs.protocol if isinstance(fs.protocol, (tuple, list)) else (fs.protocol,)
-    return "file" in protocols
-
-
 def _open_input(url: str) -> BinaryIO:
     """The input at url: a local file as the interpreter opens it, one of
     another file system under a buffered reader."""
     fs, path = _filesystem(url)
-    if _is_local(fs):
+    if _lines.is_local(fs):
         return open(path, "rb")
     return io.BufferedReader(fs.open(path, "rb"), 1 << 20)
 
@@ -131,7 +126,7 @@ def summarize_range(url: str, start: int, end: int, first_number: int,
                 results, count = _quillet._jsonl_block(block, too_long, number, length_class)
                 out.write(results)
                 number += count
-    fs.mv(temporary, part_path)
+    _lines.rename(fs, temporary, part_path)
     return number - first_number
 
 
@@ -230,7 +225,7 @@ class _Output:
         self.output_url = output
         self.fs, self.output = _filesystem(output)
         self.length_class = length_class
-        self.local = _is_local(self.fs)
+        self.local = _lines.is_local(self.fs)
         self.complete = _lines.finished(self.fs, self.output, resume)
         if self.complete:
             return
