@@ -12,7 +12,8 @@ Starts a scheduler and two single-thread workers as processes of their own
 and checks that each writes the bytes the command line writes. Prints one
 JSON object a run, then one of the medians: wall seconds, articles a
 second, the CPU seconds of the workers (each) and of the submitting
-process, the workers' peak memory, and the ratios the targets are set on.
+process, the workers' peak memory, and the ratios the targets are set on,
+of the medians and of each round.
 Writes its outputs beside FILE's name in the temporary folder.
 """
 
@@ -165,9 +166,16 @@ def main(argv):
         summary[name] = {**m, "articles_per_s": articles / m["wall"]}
         if name != "cli":
             workers = sum(m["worker_cpu"])
+            # The ratios of each round, whose commands ran a minute apart,
+            # hold up better than those of the medians where the speed of
+            # the machine drifts from round to round.
+            pairs = list(zip(runs["cli"], runs[name]))
             summary[name].update({
                 "throughput_vs_cli": median["cli"]["wall"] / m["wall"],
                 "worker_cpu_vs_cli": workers / cli_cpu,
+                "round_throughput_vs_cli": [c["wall"] / r["wall"] for c, r in pairs],
+                "round_worker_cpu_vs_cli": [sum(r["worker_cpu"]) / c["own_cpu"]
+                                            for c, r in pairs],
                 "worker_balance": max(m["worker_cpu"]) / max(min(m["worker_cpu"]), 1e-9),
                 "submitter_core_share": m["own_cpu"] / m["wall"],
             })
