@@ -109,6 +109,28 @@ def test_byte_ranges_own_the_lines_that_start_in_them(tmp_path, range_bytes):
         assert joined == run_cli("--jsonl", "-l", 1, source), name
 
 
+def test_a_round_of_the_join_that_died_or_ran_twice_changes_nothing(tmp_path):
+    """A worker may die in a round of the join, or after it and before its
+    result is known: the scheduler runs the round again, which must give
+    the same output."""
+    output = tmp_path / "out.jsonl"
+    folder = tmp_path / "out.jsonl.parts"
+    folder.mkdir()
+    contents = [b"a\n", b"bb\n", b"ccc\n"]
+    parts = [str(folder / f"part-{n:05d}") for n in range(3)]
+    for part, data in zip(parts, contents):
+        pathlib.Path(part).write_bytes(data)
+    joined = _shared.append_parts(str(output), None, parts, 0, 1)
+    assert _shared.append_parts(str(output), None, parts, 0, 1) == joined
+    with open(folder / joined, "ab") as f:  # a round that died halfway
+        f.write(b"half a part")
+    _shared.append_parts(str(output), joined, parts, 1, 3)
+    assert output.read_bytes() == b"".join(contents)
+    assert not folder.exists()
+    _shared.append_parts(str(output), joined, parts, 1, 3)
+    assert output.read_bytes() == b"".join(contents)
+
+
 def test_the_command_runs_on_the_cluster_at_an_address(tmp_path, broken_batch_file):
     from distributed import LocalCluster
 

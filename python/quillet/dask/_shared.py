@@ -246,6 +246,7 @@ class _Output:
             self.record["counts"] = None
             _lines.start_folder(self.fs, self.output, self.record, resume=False)
         self.counts = self.record["counts"] or [None] * len(self.ranges)
+        self.uncounted = self.counts.count(None)
         # Parts by URL, which the workers open; a local output's by path,
         # which the rounds of its join open as files.
         where = self.output if self.local else self.output_url
@@ -254,6 +255,7 @@ class _Output:
         self.joined, self.in_joined = found if found is not None else (None, 0)
         self.done = [n < self.in_joined or f"part-{n:05d}" in names
                      for n in range(len(self.ranges))]
+        self.undone = self.done.count(False)
         self.numbered = 0  # the ranges submitted (or done before)
         self.first = 1  # the number of the first line of the last of them
         self.joining = False  # a round of the join runs
@@ -272,7 +274,8 @@ class _Output:
     def _counted(self, number: int) -> Callable:
         def counted(count: int, submit: Callable) -> None:
             self.counts[number] = count
-            if None not in self.counts:
+            self.uncounted -= 1
+            if self.uncounted == 0:
                 self.record["counts"] = self.counts
                 _lines.write_plan(self.fs, _lines.parts_folder(self.output), self.record)
             self._submit_numbered(submit)
@@ -296,6 +299,7 @@ class _Output:
     def _summarized(self, number: int) -> Callable:
         def summarized(lines: int, submit: Callable) -> None:
             self.done[number] = True
+            self.undone -= 1
             self.written += lines
             start, end = self.ranges[number]
             self.bytes_done += end - start
@@ -306,10 +310,10 @@ class _Output:
         """Submits the next round of the join, if one is due and none runs
         (the last only once the plan holds every count, so that nothing is
         written in the parts folder after it is gone)."""
-        if self.joining or self.joined_all or None in self.counts:
+        if self.joining or self.joined_all:
             return
         if not self.local:
-            if all(self.done):
+            if self.undone == 0 and self.uncounted == 0:
                 self.joining = True
                 submit(self._appended(len(self.ranges)), join_parts, self.parts,
                        self.output_url, priority=_JOIN_PRIORITY)
@@ -317,7 +321,8 @@ class _Output:
         last = self.in_joined
         while last < len(self.ranges) and self.done[last]:
             last += 1
-        if last == self.in_joined < len(self.ranges):
+        if last == self.in_joined < len(self.ranges) or (
+                last == len(self.ranges) and self.uncounted > 0):
             return
         self.joining = True
         submit(self._appended(last), append_parts, self.output, self.joined, self.parts,
