@@ -59,6 +59,23 @@ def _check_length_class(length_class: Any) -> None:
         raise ValueError(f"length_class must be -1, 0, 1, 2 or 3, not {length_class}")
 
 
+def _checked_client(inputs: Sequence[Any], outputs: Sequence[Any], length_class: Any,
+                    client: Any, **sizes: int) -> Any:
+    """Checks the arguments of a run over files (each of sizes must be 1 or
+    more); returns client, or the current one if it is None."""
+    if len(inputs) != len(outputs):
+        raise ValueError("inputs and outputs must be of the same length")
+    _check_length_class(length_class)
+    for name, size in sizes.items():
+        if size < 1:
+            raise ValueError(f"{name} must be 1 or more, not {size}")
+    if client is None:
+        from distributed import get_client
+
+        client = get_client()
+    return client
+
+
 def _element_line(element: Any) -> Union[str, bytes, None]:
     """The JSON line an element of a bag stands for; None if there is none."""
     if isinstance(element, (str, bytes)):
@@ -269,21 +286,13 @@ def summarize_files(
     one). The lines go in blocks of about block_bytes (a single line may
     make one longer), at most in_flight of them (default: three per worker
     thread, at least four) on the cluster at a time, each scattered to a
-    worker as data rather than put in the task. progress draws Dask's progress bar on
-    standard error. Raises OSError when an input cannot be read or an
+    worker as data rather than put in the task. progress draws Dask's
+    progress bar on standard error. Raises OSError when an input cannot be read or an
     output written, and what the cluster raises when a chunk fails for good
     (for instance a chunk that killed several workers in turn, or a lost
     scheduler).
     """
-    if len(inputs) != len(outputs):
-        raise ValueError("inputs and outputs must be of the same length")
-    _check_length_class(length_class)
-    if block_bytes < 1:
-        raise ValueError(f"block_bytes must be 1 or more, not {block_bytes}")
-    if client is None:
-        from distributed import get_client
-
-        client = get_client()
+    client = _checked_client(inputs, outputs, length_class, client, block_bytes=block_bytes)
     if in_flight is None:
         threads = sum(client.nthreads().values())
         in_flight = max(4, 3 * threads)
@@ -374,21 +383,13 @@ def summarize_shared(
     part in OUTPUT.parts, and the parts are joined in order into OUTPUT (a
     local one while the others are made, by appends): exactly the bytes
     that ``quillet-cli --jsonl -l length_class INPUT`` writes (lines
-    numbered per input). Here
-    only the plan is made: a few hundred bytes a range. resume keeps the
+    numbered per input). Here only the plan is made: a few hundred bytes a
+    range. resume keeps the
     parts (and complete outputs) of an earlier run with the same inputs,
     length_class and range_bytes. client, progress and the errors are as
     for :func:`summarize_files`.
     """
-    if len(inputs) != len(outputs):
-        raise ValueError("inputs and outputs must be of the same length")
-    _check_length_class(length_class)
-    if range_bytes < 1:
-        raise ValueError(f"range_bytes must be 1 or more, not {range_bytes}")
-    if client is None:
-        from distributed import get_client
-
-        client = get_client()
+    client = _checked_client(inputs, outputs, length_class, client, range_bytes=range_bytes)
     bar = _Progress(client) if progress else None
     try:
         return _shared.summarize_shared(
