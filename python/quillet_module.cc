@@ -547,8 +547,9 @@ py::str JsonlLine(py::handle line, py::handle number, py::handle length_class) {
 
 // The result lines of a block of consecutive input lines (any bytes-like
 // object), joined by LF and numbered from first_number, each ending in LF,
-// as one bytes object, and the number of lines. too_long holds (place, length) for each line too
-// large to send, which stands in the block as an empty line.
+// as one bytes object, and the number of lines. too_long holds (place,
+// length) for each line too large to send, which stands in the block as an
+// empty line.
 py::tuple JsonlBlock(const py::buffer& block, const py::tuple& too_long,
                      std::size_t first_number, int length_class) {
   std::vector<std::pair<std::size_t, std::size_t>> lengths;

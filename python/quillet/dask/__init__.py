@@ -45,8 +45,8 @@ if TYPE_CHECKING:
 
 __all__ = ["summarize_bag", "summarize_files", "summarize_shared"]
 
-# How often a chunk is sent before its failure ends the run: a worker that
-# dies takes the chunks it holds with it, which are sent again.
+# How often a block is sent before its failure ends the run: a worker that
+# dies takes the blocks it holds with it, which are sent again.
 CHUNK_ATTEMPTS = 3
 
 
@@ -134,7 +134,7 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
 # --- files ------------------------------------------------------------------
 
 
-def _chunks(paths: Sequence[str], skips: Sequence[Optional[int]], block_bytes: int
+def _blocks(paths: Sequence[str], skips: Sequence[Optional[int]], block_bytes: int
             ) -> Iterator[tuple[int, int, int, bytes, tuple, int]]:
     """(file index, number of the first line, number of lines, the block of
     lines, its lines too long to keep, input bytes it stands for) for every
@@ -152,7 +152,7 @@ def _chunks(paths: Sequence[str], skips: Sequence[Optional[int]], block_bytes: i
                 first += count
 
 
-def _summarize_chunk(block: bytes, too_long: tuple, first_number: int,
+def _summarize_block(block: bytes, too_long: tuple, first_number: int,
                      length_class: int) -> bytes:
     """The task a worker runs: the result lines of a block, LF-terminated.
     The block travels as one bytes object, which the cluster sends as it
@@ -287,10 +287,10 @@ def summarize_files(
     make one longer), at most in_flight of them (default: three per worker
     thread, at least four) on the cluster at a time, each scattered to a
     worker as data rather than put in the task. progress draws Dask's
-    progress bar on standard error. Raises OSError when an input cannot be read or an
-    output written, and what the cluster raises when a chunk fails for good
-    (for instance a chunk that killed several workers in turn, or a lost
-    scheduler).
+    progress bar on standard error. Raises OSError when an input cannot be
+    read or an output written, and what the cluster raises when a block
+    fails for good (for instance a block that killed several workers in
+    turn, or a lost scheduler).
     """
     client = _checked_client(inputs, outputs, length_class, client, block_bytes=block_bytes)
     if in_flight is None:
@@ -318,13 +318,13 @@ def summarize_files(
                 if client.status != "running" or attempt == CHUNK_ATTEMPTS - 1:
                     raise
                 time.sleep(0.5 * (attempt + 1))
-        return client.submit(_summarize_chunk, data, too_long, first, length_class,
+        return client.submit(_summarize_block, data, too_long, first, length_class,
                              pure=False)
 
     def result(chunk: tuple, future: Any) -> bytes:
         # Scattered data lives on one worker only: if that worker dies, the
-        # chunk is sent again (the scheduler reruns only what it can
-        # recompute). A chunk that fails too often, or a lost scheduler,
+        # block is sent again (the scheduler reruns only what it can
+        # recompute). A block that fails too often, or a lost scheduler,
         # ends the run.
         for attempt in range(CHUNK_ATTEMPTS):
             try:
@@ -348,7 +348,7 @@ def summarize_files(
             bar.show(done, total)
 
     try:
-        for chunk in _chunks(inputs, skips, block_bytes):
+        for chunk in _blocks(inputs, skips, block_bytes):
             if len(pending) >= in_flight:
                 write_oldest()
             pending.append((chunk, submit(chunk)))
@@ -384,9 +384,8 @@ def summarize_shared(
     local one while the others are made, by appends): exactly the bytes
     that ``quillet-cli --jsonl -l length_class INPUT`` writes (lines
     numbered per input). Here only the plan is made: a few hundred bytes a
-    range. resume keeps the
-    parts (and complete outputs) of an earlier run with the same inputs,
-    length_class and range_bytes. client, progress and the errors are as
+    range. resume keeps the parts (and complete outputs) of an earlier run
+    with the same inputs, length_class and range_bytes. client, progress and the errors are as
     for :func:`summarize_files`.
     """
     client = _checked_client(inputs, outputs, length_class, client, range_bytes=range_bytes)

@@ -5,8 +5,8 @@ A line ends at LF; a final line without LF counts, the empty rest after
 the last LF does not. A block is whole lines joined by LF, the unit a
 worker summarises at a time; a line over MAX_INPUT_BYTES (a CR before its
 LF not counted) is never held whole: it stands in its block as an empty
-line, beside its length, and gives its error line. Reading costs one pass over the bytes, in pieces of
-BLOCK_BYTES, and one copy of each block.
+line, beside its length, and gives its error line. Reading costs one pass
+over the bytes, in pieces of BLOCK_BYTES, and one copy of each block.
 """
 
 from __future__ import annotations
