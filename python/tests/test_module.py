@@ -344,6 +344,42 @@ def test_summarize_frame_adds_typed_columns():
         quillet.summarize_frame(df, article="text", errors="raise")
 
 
+# Runs of python3 -m quillet, each with the files of command_files: output,
+# standard error and status as quillet-cli gives them for the same options.
+COMMANDS = [
+    ["{en}"],
+    ["-l", "2", "--json", "{zh_gbk}"],
+    ["-e", "gbk", "{zh_gbk}"],
+    ["-t", "Ferry", "{en}", "{empty}", "{missing}", "{zh_gbk}"],
+    ["--json", "--title-line", "-j", "2", "{en}", "{missing}", "{cut}"],
+]
+
+
+@pytest.fixture
+def command_files(tmp_path):
+    chinese = quillet.samples["chinese"]
+    files = {"en": ARTICLE.encode(), "zh_gbk": chinese.article.encode("gbk"), "empty": b"",
+             "cut": UTF8_CHINESE[:-1]}
+    paths = {"missing": str(tmp_path / "missing.txt")}
+    for name, data in files.items():
+        (tmp_path / name).write_bytes(data)
+        paths[name] = str(tmp_path / name)
+    return paths
+
+
+@pytest.mark.parametrize("arguments", COMMANDS, ids=range(len(COMMANDS)))
+def test_python_m_quillet_prints_what_the_cli_prints(command_files, arguments):
+    arguments = [argument.format(**command_files) for argument in arguments]
+    env = {**os.environ, "PYTHONPATH": os.path.dirname(os.path.dirname(quillet.__file__))}
+    ours = subprocess.run([sys.executable, "-m", "quillet", *arguments], capture_output=True,
+                          env=env)
+    cli = subprocess.run([os.environ.get("QUILLET_CLI", "quillet-cli"), *arguments],
+                         capture_output=True)
+    assert ours.returncode == cli.returncode
+    assert ours.stdout == cli.stdout
+    assert ours.stderr.replace(b"python3 -m quillet: ", b"quillet-cli: ") == cli.stderr
+
+
 # Articles whose title is their first non-blank line: blank lines (a
 # full-width space among them) before it, blanks around it, none at all.
 TITLE_LINE_TEXTS = [
