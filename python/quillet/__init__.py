@@ -180,7 +180,7 @@ def summarize_frame(
 
     article and title name df's columns (title=None: no title);
     length_class is a class for every row or the name of a column of
-    classes. A row whose run fails (a value that is not str or bytes, a NUL
+    classes. A missing title (None, NaN, <NA>) is taken as no title. A row whose run fails (a value that is not str or bytes, a NUL
     character) gets <NA> everywhere with errors="return", and raises with
     errors="raise". Columns of these names already in df are replaced.
     """
@@ -195,6 +195,11 @@ def summarize_frame(
     # hand pandas' rows over, row by row, without Series.iterrows.
     names = list(rows)
     columns = [rows[name].tolist() for name in names]
+    if title is not None:
+        # A missing title (None, NaN, <NA>) is no title, not a wrong one.
+        titles = columns[1]
+        columns[1] = ["" if value is None or value is pandas.NA or value != value else value
+                      for value in titles]
     items = (dict(zip(names, values)) for values in zip(*columns))
     default_class = 0 if isinstance(length_class, str) else length_class
     summaries: list[typing.Any] = []

@@ -324,7 +324,7 @@ def test_summarize_frame_adds_typed_columns():
     chinese = quillet.samples["chinese"]
     df = pandas.DataFrame({
         "text": [ARTICLE, chinese.article, "", 5],
-        "headline": ["", chinese.title, "", ""],
+        "headline": [None, chinese.title, float("nan"), ""],
         "cls": [0, 2, 1, 0],
     }, index=[10, 11, 12, 13])
     out = quillet.summarize_frame(df, article="text", title="headline", length_class="cls")
