@@ -227,6 +227,24 @@ class Summary {
     return *json_;
   }
   py::object Member(const char* key) const { return ToPython(json().at(key)); }
+
+  // Calls read with the document, or, while it is not parsed, with the
+  // members before the tables, which come first in the text: parsing the
+  // tables would cost more than the run of a short article. The key of the
+  // first table cannot stand inside a string before it, where every '"'
+  // is escaped.
+  template <typename Read>
+  auto WithCaptions(Read read) const {
+    if (!json_) {
+      const std::size_t tables = text_.find(",\"sentences\":");
+      if (tables != std::string::npos) {
+        std::string head = text_.substr(0, tables);
+        head += '}';
+        return read(Json::parse(head));
+      }
+    }
+    return read(json());
+  }
   py::tuple Rows(const char* key) const { return RowsToPython(json().at(key)); }
 
  private:
@@ -816,6 +834,36 @@ py::dict Samples() {
   return samples;
 }
 
+// (summary, language, keywords as a list, the summary's length in the
+// status caption) of a result, for a row of summarize_frame.
+py::tuple FrameRow(const Summary& summary) {
+  return summary.WithCaptions([](const Json& json) {
+    std::vector<std::string> keywords;
+    const std::string& caption = json.at("keywords").get_ref<const std::string&>();
+    constexpr std::string_view kColon = "\xEF\xBC\x9A";  // the caption's "："
+    const std::size_t colon = caption.find(kColon);
+    std::size_t at = colon == std::string::npos ? caption.size() : colon + kColon.size();
+    while (at < caption.size()) {
+      const std::size_t end = std::min(caption.find(' ', at), caption.size());
+      if (end > at) keywords.push_back(caption.substr(at, end - at));
+      at = end + 1;
+    }
+    // The status ends with the summary's length: "原文N字，摘要M字".
+    const std::string& status = json.at("status").get_ref<const std::string&>();
+    const std::size_t last = status.find_last_of("0123456789");
+    long long length = 0;
+    if (last != std::string::npos) {
+      std::size_t first = last;
+      while (first > 0 && status[first - 1] >= '0' && status[first - 1] <= '9') --first;
+      length = std::stoll(status.substr(first, last - first + 1));
+    }
+    py::list words;
+    for (const std::string& word : keywords) words.append(Utf8ToPython(word));
+    return py::make_tuple(ToPython(json.at("summary")), ToPython(json.at("language")), words,
+                          length);
+  });
+}
+
 py::str SummaryRepr(const Summary& summary) {
   py::str text = summary.Member("summary");
   const std::size_t shown = 40;
@@ -889,6 +937,8 @@ PYBIND11_MODULE(_quillet, m) {
           "A new dict of JSON types only: exactly the object quillet-cli --json\n"
           "prints for the same input (tables as lists of lists), plus \"replaced\",\n"
           "\"encoding\" and \"notes\".")
+      .def("_frame_row", &FrameRow,
+           "(summary, language, keywords as a list, summary length) for summarize_frame.")
       .def("__repr__", &SummaryRepr)
       .def(
           "__eq__",

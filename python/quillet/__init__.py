@@ -22,7 +22,6 @@ error, as dicts ``{"code", "message"}``; an empty summary always has one
 (``empty_article``, ``no_language``, ``no_long_sentence``).
 """
 
-import re
 import types
 import typing
 from collections.abc import Iterable, Mapping
@@ -144,21 +143,6 @@ def summarize_iter(
 
 summarize_iter.__doc__ += _ENCODING_DOC
 
-_SUMMARY_LENGTH = re.compile(r"(\d+)\D*$")
-
-
-def _summary_length(status: str) -> int:
-    """The summary's length, the second number of the status caption."""
-    found = _SUMMARY_LENGTH.search(status)
-    return int(found.group(1)) if found else 0
-
-
-def _keyword_list(caption: str) -> list[str]:
-    """The keywords of the keyword caption ("关键词： a b c "): no keyword
-    holds a blank, and a missing one leaves only its blank."""
-    return caption.partition("\uff1a")[2].split()
-
-
 def summarize_frame(
     df: "pandas.DataFrame",
     article: str = "article",
@@ -214,10 +198,13 @@ def summarize_frame(
             keywords.append(None)
             lengths.append(pandas.NA)
             continue
-        summaries.append(result.summary)
-        languages.append(result.language)
-        keywords.append(_keyword_list(result.keywords))
-        lengths.append(_summary_length(result.status))
+        # The four members at once, without the tables: a frame reads no
+        # table, and parsing them would cost more than the rest of its work.
+        summary, language, words, length = result._frame_row()
+        summaries.append(summary)
+        languages.append(language)
+        keywords.append(words)
+        lengths.append(length)
     out = df.copy()
     out["summary"] = pandas.array(summaries, dtype="string")
     out["language"] = pandas.array(languages, dtype="string")
