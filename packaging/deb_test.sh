@@ -67,7 +67,8 @@ if compgen -G "$build/python/quillet/_quillet*.so" >/dev/null; then
       fail "python3-quillet does not recommend python3-distributed"
     site=/usr/lib/python3/dist-packages/quillet
     module=$(basename "$build"/python/quillet/_quillet*.so)
-    diff -u <(printf '%s\n' "$site/$module" "$site/__init__.py" "$site/_quillet.pyi" \
+    diff -u <(printf '%s\n' "$site/$module" "$site/__init__.py" "$site/__main__.py" \
+                "$site/_quillet.pyi" \
                 "$site/py.typed" "$site/dask/__init__.py" "$site/dask/__main__.py" \
                 "$site/dask/_lines.py" "$site/dask/_shared.py" "$site/dask/_worker.py" \
                 /usr/share/doc/python3-quillet/changelog.gz \
@@ -80,7 +81,8 @@ if compgen -G "$build/python/quillet/_quillet*.so" >/dev/null; then
 import json, os, quillet, quillet.dask
 s = quillet.samples["english"]
 assert quillet.__file__.startswith(os.environ["PYTHONPATH"]), quillet.__file__
-assert quillet.summarize(s.article, s.title).to_dict() == {**json.loads(os.environ["WANT"]), "replaced": 0}
+assert quillet.summarize(s.article, s.title).to_dict() == {**json.loads(os.environ["WANT"]), "replaced": 0,
+                                                           "encoding": None, "notes": []}
 ' || fail "the unpacked module does not summarise as quillet-cli"
     lintian --tag-display-limit 0 "$pydeb" >"$tmp/pylintian.log" 2>&1
     status=$?
