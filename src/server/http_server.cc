@@ -22,6 +22,7 @@ constexpr auto kDrainTime = std::chrono::seconds(10);
 constexpr auto kDrainPoll = std::chrono::milliseconds(20);
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr std::size_t kConnectionCap = 4096;
+constexpr std::size_t kRefusingSessions = 16;
 
 int JobCount(const ServerOptions& options) {
   return options.jobs > 0 ? options.jobs
@@ -41,6 +42,22 @@ std::size_t ConnectionLimit() {
   }
   const auto files = static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, kConnectionCap * 2));
   return std::min(kConnectionCap, files > 256 ? files - 128 : files / 2);
+}
+
+// A 503 written at once into the socket's empty buffer (a few bytes cannot
+// block), and the socket closed.
+void RefuseAtOnce(tcp::socket socket) {
+  static constexpr std::string_view kBody = "{\"error\":\"too many connections; try again later\"}";
+  const std::string refusal =
+      "HTTP/1.1 503 Service Unavailable\r\nDate: " + HttpDate() +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody.size()) +
+      "\r\nConnection: close\r\nCache-Control: no-store\r\n"
+      "X-Content-Type-Options: nosniff\r\n\r\n" + std::string(kBody);
+  boost::system::error_code ec;
+  socket.non_blocking(true, ec);
+  socket.write_some(asio::buffer(refusal), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
 }
 
 }  // namespace
@@ -134,6 +151,13 @@ void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
     return;
   }
   PruneSessions();
+  // Over the cap a client gets its 503 from a session that lets it read
+  // the answer; past a few such sessions, at once, so that a flood cannot
+  // take the descriptors the cap keeps free.
+  if (sessions_.size() >= max_connections_ + kRefusingSessions) {
+    RefuseAtOnce(std::move(socket));
+    return Accept();
+  }
   const bool refuse = sessions_.size() >= max_connections_;
   socket.set_option(tcp::no_delay(true), ec);
   sessions_.push_back(StartSession(std::move(socket), context_, refuse));
@@ -141,8 +165,8 @@ void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
 }
 
 // No descriptor is left: the reserve one is let go to take the waiting
-// client, which gets its 503 at once (a few bytes into an empty socket
-// buffer cannot block) rather than waiting for a connection to end.
+// client, which gets its 503 at once rather than waiting for a connection
+// to end.
 void HttpServer::RefuseWithSpare() {
   close(spare_fd_);
   spare_fd_ = -1;
@@ -152,18 +176,7 @@ void HttpServer::RefuseWithSpare() {
   acceptor_.accept(socket, ec);
   boost::system::error_code ignored;
   acceptor_.non_blocking(false, ignored);
-  if (!ec) {
-    static constexpr std::string_view kBody = "{\"error\":\"too many connections; try again later\"}";
-    const std::string refusal =
-        "HTTP/1.1 503 Service Unavailable\r\nDate: " + HttpDate() +
-        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody.size()) +
-        "\r\nConnection: close\r\nCache-Control: no-store\r\n"
-        "X-Content-Type-Options: nosniff\r\n\r\n" + std::string(kBody);
-    socket.non_blocking(true, ec);
-    socket.write_some(asio::buffer(refusal), ec);
-    socket.shutdown(tcp::socket::shutdown_both, ec);
-    socket.close(ec);
-  }
+  if (!ec) RefuseAtOnce(std::move(socket));
   spare_fd_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 

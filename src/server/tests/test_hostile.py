@@ -7,17 +7,20 @@ import gzip
 import http.client
 import json
 import resource
+import select
 import socket
 import threading
 import time
 
 import pytest
 
-from conftest import SOURCE, Server, chunked, send_in_thread
+from conftest import SANITIZED, SOURCE, Server, chunked, send_in_thread
 
 JSON = {"Content-Type": "application/json"}
 NDJSON = {"Content-Type": "application/x-ndjson"}
 MIB = 1 << 20
+# Waits for the server's work are longer under the sanitizers.
+SLOWER = 8 if SANITIZED else 1
 
 
 def status_kib(server, key):
@@ -79,7 +82,7 @@ def test_bodies_held_stay_under_the_body_memory(fresh_server):
     running = fresh_server("--max-body", 2 * MIB, "--body-memory", 4 * MIB, "--body-timeout", 20)
     before = status_kib(running, "VmRSS")
     part = b"x" * (2 * MIB - 1)
-    held, refused = [], 0
+    held = []
     try:
         for _ in range(16):
             sock = running.socket()
@@ -90,19 +93,25 @@ def test_bodies_held_stay_under_the_body_memory(fresh_server):
             except OSError:
                 pass  # answered 503 and closed while the body was still coming
             held.append(sock)
-        time.sleep(0.5)
-        for sock in held:
-            sock.settimeout(0.2)
-            try:
-                answer = sock.recv(200)
-            except socket.timeout:
-                continue
-            if answer.startswith(b"HTTP/1.1 503"):
-                refused += 1
+        answered, refused = set(), []
+
+        def refusals():
+            waiting = [sock for sock in held if sock not in answered]
+            for sock in select.select(waiting, [], [], 0.2)[0]:
+                answered.add(sock)
+                try:
+                    if sock.recv(200).startswith(b"HTTP/1.1 503"):
+                        refused.append(sock)
+                except OSError:
+                    pass
+            return len(refused)
+
+        wait_until(lambda: refusals() >= 12, 10 * SLOWER)
         grown = status_kib(running, "VmRSS") - before
-        assert refused >= 12
-        # 4 MiB of bodies, and some for the connections' buffers.
-        assert grown < 4 * 1024 + 3 * 1024, grown
+        # 4 MiB of bodies, and some for the connections' buffers. (Under
+        # the sanitizers, shadow memory and redzones count too.)
+        if not SANITIZED:
+            assert grown < 4 * 1024 + 3 * 1024, grown
         # The budget is given back: the server answers once they are gone.
     finally:
         for sock in held:
@@ -117,7 +126,9 @@ def test_bodies_held_stay_under_the_body_memory(fresh_server):
         sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: localhost\r\n"
                      b"Content-Type: text/plain\r\nContent-Length: %d\r\n\r\nab" % (2 * MIB))
     time.sleep(0.3)
-    assert status_kib(running, "VmSize") - virtual < 32 * 1024
+    if not SANITIZED:
+        assert status_kib(running, "VmSize") - virtual < 32 * 1024
+    assert running.request("GET", "/healthz")[0] == 200
     for sock in announced:
         sock.close()
     assert running.terminate() == 0
@@ -140,17 +151,23 @@ def test_resident_memory_falls_back_after_a_long_article(fresh_server):
     running.request("POST", "/v1/summarize", b"The rail line opened by the coast again.",
                     {"Content-Type": "text/plain"})
     idle = status_kib(running, "VmRSS")
+    sentences = 20000 if SANITIZED else 60000
     article = "".join(f"Sentence {i} tells of the rail line {i * 7919 % 100003} and the coast "
-                      f"near town {i % 997}. " for i in range(60000)).encode()
+                      f"near town {i % 997}. " for i in range(sentences)).encode()
     for _ in range(2):
         status, _, _ = running.request("POST", "/v1/summarize", article,
                                        {"Content-Type": "text/plain"})
         assert status == 200
     # The article took some 40 MB; what is left is the heap's fragments.
-    assert status_kib(running, "VmRSS") - idle < 12 * 1024
+    # (The sanitizer's allocator keeps what is freed, by design.)
+    if not SANITIZED:
+        assert status_kib(running, "VmRSS") - idle < 12 * 1024
     assert running.terminate() == 0
 
 
+@pytest.mark.skipif(SANITIZED, reason="AddressSanitizer maps terabytes of shadow memory and "
+                    "ends the process on a failed allocation, by design; the plain build runs "
+                    "this test")
 def test_an_allocation_failure_answers_the_request_and_the_server_goes_on(fresh_server):
     # The address space of an idle server with one summarising thread is
     # some 90 MB, its arena's reserve included; a 15 MB article needs some
@@ -280,7 +297,7 @@ def test_a_client_that_stops_reading_is_dropped_and_its_batch_freed(fresh_server
     sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nContent-Length: %d\r\n\r\n"
                  % len(body) + body)
     try:
-        wait_until(lambda: running.metric("quillet_summaries_in_flight") == 0, 15)
+        wait_until(lambda: running.metric("quillet_summaries_in_flight") == 0, 15 * SLOWER)
         time.sleep(1.5)  # reads nothing, past the write deadline
         # What the kernels still hold comes, then the end (or a reset): the
         # server has let go, and the answer lacks its last chunk.
