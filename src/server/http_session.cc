@@ -235,7 +235,7 @@ void Session::OnHeader(beast::error_code ec) {
     if (screening.close) keep_alive_ = false;
     return Send(std::move(*screening.answer));
   }
-  switch (SpecOf(route_).body) {
+  switch (RowOf(route_).body) {
     case BodyUse::kStream:
       return StartBatch();
     case BodyUse::kWhole:

@@ -59,7 +59,7 @@ bool IsBatchType(std::string_view type) {
 
 // Every route: a new one is a row here (and, when it needs it, a case of
 // Routes::Answer or a session of its own).
-constexpr RouteSpec kRoutes[] = {
+constexpr RouteRow kRoutes[] = {
     {Route::kSummarize, "/v1/summarize", "summarize", http::verb::post, BodyUse::kWhole,
      "POST, OPTIONS"},
     {Route::kBatch, "/v1/batch", "batch", http::verb::post, BodyUse::kStream, "POST, OPTIONS"},
@@ -79,8 +79,8 @@ bool NeedsToken(std::string_view path) {
   return path.starts_with("/v1/") || path.starts_with("/v2/") || path == "/metrics";
 }
 
-bool MethodTaken(const RouteSpec& spec, http::verb method) {
-  return method == spec.method || (spec.method == http::verb::get && method == http::verb::head);
+bool MethodTaken(const RouteRow& row, http::verb method) {
+  return method == row.method || (row.method == http::verb::get && method == http::verb::head);
 }
 
 
@@ -155,8 +155,8 @@ int HexValue(char c) {
 
 Route RouteOf(std::string_view target) {
   const std::string_view path = PathOf(target);
-  for (const RouteSpec& spec : kRoutes) {
-    if (!spec.path.empty() && spec.path == path) return spec.route;
+  for (const RouteRow& row : kRoutes) {
+    if (!row.path.empty() && row.path == path) return row.route;
   }
   if (path == "/" || (path.size() > 1 && FindWebFile(path.substr(1)) != nullptr)) {
     return Route::kPage;
@@ -164,14 +164,14 @@ Route RouteOf(std::string_view target) {
   return Route::kUnknown;
 }
 
-const RouteSpec& SpecOf(Route route) {
-  for (const RouteSpec& spec : kRoutes) {
-    if (spec.route == route) return spec;
+const RouteRow& RowOf(Route route) {
+  for (const RouteRow& row : kRoutes) {
+    if (row.route == route) return row;
   }
   return kRoutes[std::size(kRoutes) - 1];
 }
 
-std::string_view RouteName(Route route) { return SpecOf(route).name; }
+std::string_view RouteName(Route route) { return RowOf(route).name; }
 
 std::string HttpDate() {
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -327,7 +327,7 @@ Response Routes::Preflight(const RequestHeader& header, Route route, bool allowe
     return ErrorResponse(http::status::not_found,
                          "no such path: " + std::string(PathOf(header.target())));
   }
-  const std::string_view methods = any ? "GET, HEAD, POST, OPTIONS" : SpecOf(route).allow;
+  const std::string_view methods = any ? "GET, HEAD, POST, OPTIONS" : RowOf(route).allow;
   Response response(http::status::no_content, 11);
   response.set(http::field::allow, methods);
   if (allowed && header.count(http::field::access_control_request_method) > 0) {
@@ -350,16 +350,16 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
   if (route == Route::kUnknown) {
     return ErrorResponse(http::status::not_found, "no such path: " + std::string(path));
   }
-  const RouteSpec& spec = SpecOf(route);
-  if (!MethodTaken(spec, header.method())) {
+  const RouteRow& row = RowOf(route);
+  if (!MethodTaken(row, header.method())) {
     Response response = ErrorResponse(
         http::status::method_not_allowed,
         std::string(header.method_string()) + " is not allowed here; use " +
-            std::string(http::to_string(spec.method)));
-    response.set(http::field::allow, spec.allow);
+            std::string(http::to_string(row.method)));
+    response.set(http::field::allow, row.allow);
     return response;
   }
-  if (spec.body == BodyUse::kNone && HasBody(header)) {
+  if (row.body == BodyUse::kNone && HasBody(header)) {
     return ErrorResponse(http::status::payload_too_large,
                          std::string(http::to_string(header.method())) + " " +
                              std::string(path) + " takes no body");
@@ -379,7 +379,7 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
   }
   // A batch streams, so only what is held whole has a size limit.
   const auto length = header.find(http::field::content_length);
-  if (spec.body == BodyUse::kWhole && length != header.end()) {
+  if (row.body == BodyUse::kWhole && length != header.end()) {
     std::size_t size = 0;
     const std::string_view text = length->value();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);

@@ -41,7 +41,7 @@ enum class BodyUse {
   kWhole,   // held whole, under --max-body and the body memory
   kStream,  // streamed through, never held whole (the batch)
 };
-struct RouteSpec {
+struct RouteRow {
   Route route;
   std::string_view path;  // the exact path; empty for the page's files
   std::string_view name;  // in the metrics
@@ -54,7 +54,7 @@ struct RouteSpec {
 Route RouteOf(std::string_view target);
 
 // The row of a route.
-const RouteSpec& SpecOf(Route route);
+const RouteRow& RowOf(Route route);
 
 // The route's name in the metrics.
 std::string_view RouteName(Route route);
