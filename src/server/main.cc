@@ -9,8 +9,9 @@
 
 // Unlike quillet-cli, the server leaves the heap as the C library sets it
 // up: a process that lives for millions of requests wants its memory to
-// stay level and to be given back after a long article, more than it wants
-// a first summary without page faults.
+// stay level and to be given back after a long article (the session trims
+// the heap after one), more than it wants a first summary without page
+// faults.
 int main(int argc, char** argv) {
   // A client that closes its end shows as a failed write on its socket.
   std::signal(SIGPIPE, SIG_IGN);

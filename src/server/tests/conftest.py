@@ -19,6 +19,9 @@ SOURCE = pathlib.Path(
     os.environ.get("QUILLET_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[3])
 )
 LISTENING = "quillet-server: listening on http://"
+# A server built with AddressSanitizer: several times slower, with memory
+# figures of the sanitizer's own, and no run under an address-space limit.
+SANITIZED = os.environ.get("QUILLET_SANITIZED") == "1"
 
 
 class Server:
