@@ -1,0 +1,78 @@
+"""Summaries as typed columns of a pandas DataFrame: what
+quillet.dask.summarize_frame does to each partition. One summary a row, in
+a plain loop on the calling thread (Dask runs the partitions in parallel);
+a row costs what quillet.summarize costs, plus the reading of the status
+and keyword captions (some microseconds).
+"""
+
+from __future__ import annotations
+
+import re
+import sys
+from typing import Any, Optional, Union
+
+import quillet
+from quillet.dask import _worker
+
+# The columns added, and their types.
+COLUMNS = {"summary": object, "language": object, "keywords": object,
+           "summary_length": "int64"}
+
+_KEYWORDS_CAPTION = "关键词："
+# The status caption: "原文37字，摘要28字".
+_SUMMARY_LENGTH = re.compile(r"摘要(\d+)")
+
+
+def keywords(summary: quillet.Summary) -> list:
+    """The keywords of the caption, in its order: the terms of the term
+    table it shows, each followed by a blank."""
+    rest = summary.keywords
+    if rest.startswith(_KEYWORDS_CAPTION):
+        rest = rest[len(_KEYWORDS_CAPTION):]
+    return rest.split()
+
+
+def summary_length(summary: quillet.Summary) -> int:
+    """The summary's length as the status caption gives it."""
+    found = _SUMMARY_LENGTH.search(summary.status)
+    return int(found.group(1)) if found else 0
+
+
+def meta(frame: Any) -> Any:
+    """frame (empty) with the columns added, typed."""
+    import pandas
+
+    return frame.assign(**{name: pandas.Series([], dtype=kind, index=frame.index[:0])
+                           for name, kind in COLUMNS.items()})
+
+
+def summarize_partition(frame: Any, article: str, title: Optional[str],
+                        length_class: Union[int, str], encoding: Optional[str]) -> Any:
+    """frame with the columns of the summary of each row added."""
+    import pandas
+
+    if "distributed" in sys.modules:
+        from distributed import get_worker
+
+        try:
+            get_worker()
+            _worker.prepare()  # the heap of a worker process, not of the caller
+        except ValueError:
+            pass
+    articles = frame[article].tolist()
+    titles = frame[title].tolist() if title is not None else [""] * len(articles)
+    classes = frame[length_class].tolist() if isinstance(length_class, str) \
+        else [length_class] * len(articles)
+    options = {} if encoding is None else {"encoding": encoding}
+    columns: dict = {name: [] for name in COLUMNS}
+    for label, text, heading, kind in zip(frame.index, articles, titles, classes):
+        try:
+            summary = quillet.summarize(text, heading, kind, **options)
+        except (TypeError, ValueError) as e:
+            raise type(e)(f"row {label!r}: {e}") from e
+        columns["summary"].append(summary.summary)
+        columns["language"].append(summary.language)
+        columns["keywords"].append(keywords(summary))
+        columns["summary_length"].append(summary_length(summary))
+    return frame.assign(**{name: pandas.Series(values, index=frame.index, dtype=COLUMNS[name])
+                           for name, values in columns.items()})
