@@ -133,7 +133,7 @@ class Interrupted(KeyboardInterrupt):
 
     def __str__(self) -> str:
         return (f"interrupted: {self.kept} of {self.total} lines kept; "
-                "run again with resume to finish")
+                "call again with resume=True to finish")
 
 
 def _interrupted(inputs: Sequence[str], outputs: Sequence[str]) -> Interrupted:

@@ -1,14 +1,16 @@
 """Summaries as typed columns of a pandas DataFrame: what
 quillet.dask.summarize_frame does to each partition. One summary a row, in
 a plain loop on the calling thread (Dask runs the partitions in parallel);
-a row costs what quillet.summarize costs, plus the reading of the status
-and keyword captions (some microseconds).
+a row costs what quillet.summarize costs, plus the reading of the first
+members of its result (tens of microseconds for a news article).
 """
 
 from __future__ import annotations
 
+import json
 import re
 import sys
+from json.decoder import scanstring
 from typing import Any, Optional, Union
 
 import quillet
@@ -23,18 +25,42 @@ _KEYWORDS_CAPTION = "关键词："
 _SUMMARY_LENGTH = re.compile(r"摘要(\d+)")
 
 
-def keywords(summary: quillet.Summary) -> list:
-    """The keywords of the caption, in its order: the terms of the term
-    table it shows, each followed by a blank."""
-    rest = summary.keywords
-    if rest.startswith(_KEYWORDS_CAPTION):
-        rest = rest[len(_KEYWORDS_CAPTION):]
-    return rest.split()
+# The members a row's columns come from: the first of a result's JSON text.
+_LEADING = ("language", "summary", "status", "keywords")
+_DECODER = json.JSONDecoder()
 
 
-def summary_length(summary: quillet.Summary) -> int:
-    """The summary's length as the status caption gives it."""
-    found = _SUMMARY_LENGTH.search(summary.status)
+def leading_members(summary: quillet.Summary) -> dict:
+    """The members of _LEADING of a summary. Reading a member of a Summary
+    parses its whole JSON text, the sentence and term tables too (a third
+    of the cost of a news article's summary); these come first in the
+    text, and are read alone. Read as members if the text is otherwise."""
+    text = summary.__getstate__()
+    members = {}
+    at = 1
+    try:
+        for name in _LEADING:
+            key, at = scanstring(text, at + 1)
+            if key != name or text[at] != ":":
+                raise ValueError(key)
+            members[key], at = _DECODER.raw_decode(text, at + 1)
+            at += 1
+    except (ValueError, IndexError):
+        return {name: getattr(summary, name) for name in _LEADING}
+    return members
+
+
+def keywords(caption: str) -> list:
+    """The keywords of a keyword caption, in its order: the terms of the
+    term table it shows, each followed by a blank."""
+    if caption.startswith(_KEYWORDS_CAPTION):
+        caption = caption[len(_KEYWORDS_CAPTION):]
+    return caption.split()
+
+
+def summary_length(status: str) -> int:
+    """The summary's length as a status caption gives it."""
+    found = _SUMMARY_LENGTH.search(status)
     return int(found.group(1)) if found else 0
 
 
@@ -70,9 +96,10 @@ def summarize_partition(frame: Any, article: str, title: Optional[str],
             summary = quillet.summarize(text, heading, kind, **options)
         except (TypeError, ValueError) as e:
             raise type(e)(f"row {label!r}: {e}") from e
-        columns["summary"].append(summary.summary)
-        columns["language"].append(summary.language)
-        columns["keywords"].append(keywords(summary))
-        columns["summary_length"].append(summary_length(summary))
+        members = leading_members(summary)
+        columns["summary"].append(members["summary"])
+        columns["language"].append(members["language"])
+        columns["keywords"].append(keywords(members["keywords"]))
+        columns["summary_length"].append(summary_length(members["status"]))
     return frame.assign(**{name: pandas.Series(values, index=frame.index, dtype=COLUMNS[name])
                            for name, values in columns.items()})
