@@ -485,7 +485,9 @@ def _send_files(inputs: Sequence[str], outputs: Sequence[str], client: Any,
     finally:
         out.close()
         if pending and client.status == "running":
-            client.cancel([future for _, future in pending])
+            # Best effort: the error that ended the run is the one to tell.
+            with contextlib.suppress(Exception):
+                client.cancel([future for _, future in pending])
         if bar is not None:
             bar.close()
     return written

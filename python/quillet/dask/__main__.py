@@ -445,7 +445,9 @@ def _failure(error: Exception, args: argparse.Namespace, client) -> str:
     remote = args.scheduler or args.scheduler_file
     if client is None and remote and isinstance(error, OSError):
         return f"no scheduler at {remote}: {error}"
-    if client is not None and _lost(client):
+    # A lost scheduler shows first as a closed connection (an OSError); on
+    # a busy machine the client may take some seconds to learn why.
+    if client is not None and _lost(client, 10 if isinstance(error, OSError) else 2):
         return ("lost the scheduler; what is finished is kept: run the same command "
                 "with --resume to do the rest")
     if isinstance(error, OSError):
@@ -454,10 +456,11 @@ def _failure(error: Exception, args: argparse.Namespace, client) -> str:
     return f"the run failed: {type(error).__name__}: {error}"
 
 
-def _lost(client) -> bool:
-    """Whether client has lost its scheduler. A request to the scheduler
-    may fail a moment before the client learns that it is gone."""
-    deadline = time.monotonic() + 2
+def _lost(client, seconds: float) -> bool:
+    """Whether client has lost its scheduler, waiting up to seconds for it
+    to tell. A request to the scheduler may fail a moment before the client
+    learns that it is gone."""
+    deadline = time.monotonic() + seconds
     while client.status == "running" and time.monotonic() < deadline:
         time.sleep(0.05)
     return client.status not in ("running", "closed")

@@ -14,6 +14,7 @@ holds one block of lines and its results at a time.
 
 from __future__ import annotations
 
+import contextlib
 import io
 import os
 import shutil
@@ -215,10 +216,6 @@ def check_resume(url: str, output: str, length_class: int, resume: bool) -> None
     _lines.kept_plan(fs, path, plan(url, length_class, None), resume)
 
 
-def folder_of(output: str) -> str:
-    return _lines.parts_folder(output)
-
-
 def _part_name(output: str, number: int) -> str:
     return f"{_lines.parts_folder(output)}/part-{number:05d}"
 
@@ -240,13 +237,15 @@ class _Output:
             return
         self.record = plan(url, length_class, range_bytes)
         kept = _lines.start_folder(self.fs, self.output, self.record, resume)
+        if kept is not None and not isinstance(kept.get("ranges"), list):  # not whole
+            kept = _lines.start_folder(self.fs, self.output, self.record, resume=False)
         names: set = set()
         if kept is not None:
             # The ranges of the run resumed, whatever the range size now.
             for key in ("range_bytes", "ranges", "counts"):
                 self.record[key] = kept.get(key)
-            names = {p.rsplit("/", 1)[-1] for p in self.fs.ls(folder_of(self.output),
-                                                               detail=False)}
+            folder = _lines.parts_folder(self.output)
+            names = {p.rsplit("/", 1)[-1] for p in self.fs.ls(folder, detail=False)}
         self.ranges = [tuple(r) for r in self.record["ranges"]]
         self.counts = self.record["counts"] or [None] * len(self.ranges)
         self.uncounted = self.counts.count(None)
@@ -377,5 +376,7 @@ def summarize_shared(
                 progress(sum(job.bytes_done for job in jobs), total)
     finally:
         if futures and client.status == "running":
-            client.cancel(list(futures.values()))
+            # Best effort: the error that ended the run is the one to tell.
+            with contextlib.suppress(Exception):
+                client.cancel(list(futures.values()))
     return sum(job.written for job in jobs)
