@@ -648,7 +648,7 @@ def test_summarize_bag_of_read_text_is_the_cli_output(batch_files):
     assert results == run_cli("--jsonl", source).decode().splitlines()
 
 
-def test_summarize_frame_adds_typed_columns():
+def test_summarize_frame_is_the_pandas_one_on_each_partition():
     import dask.dataframe
     import pandas
 
@@ -659,28 +659,22 @@ def test_summarize_frame_adds_typed_columns():
         "class": [-1, 0, 1, 2, 3, 1],
     }, index=[f"row{i}" for i in range(len(articles))])
     ddf = dask.dataframe.from_pandas(frame, npartitions=3)
-    for length_class, classes in [(2, [2] * len(articles)), ("class", list(frame["class"]))]:
+    for length_class in (2, "class"):
         done = quillet.dask.summarize_frame(ddf, article="text", title="head",
                                             length_class=length_class)
-        assert list(done.dtypes.items())[-4:] == [
-            ("summary", object), ("language", object), ("keywords", object),
-            ("summary_length", "int64")]
+        expected = quillet.summarize_frame(frame, article="text", title="head",
+                                           length_class=length_class)
+        assert dict(done.dtypes) == dict(expected.dtypes)
         result = done.compute(scheduler="sync")
-        assert list(result.index) == list(frame.index)
-        assert (result[["text", "head", "class"]] == frame).all().all()
-        for (_, title, article), kind, (_, row) in zip(articles, classes, result.iterrows()):
-            expected = quillet.summarize(article, title, kind)
-            assert row["summary"] == expected.summary
-            assert row["language"] == expected.language
-            assert " ".join(row["keywords"]) == expected.keywords.split("：", 1)[1].strip()
-            assert f"摘要{row['summary_length']}字" in expected.status
-        assert result["summary_length"].dtype == "int64"
-    assert any(result["summary_length"] > 0) and any(len(k) > 1 for k in result["keywords"])
+        pandas.testing.assert_frame_equal(result, expected)
+    assert (result["summary_length"] > 0).any()
 
     broken = dask.dataframe.from_pandas(
         pandas.DataFrame({"article": ["The rail line opened.", float("nan")]}, index=[5, 7]),
         npartitions=1)
-    with pytest.raises(TypeError, match="row 7"):
-        quillet.dask.summarize_frame(broken).compute(scheduler="sync")
+    result = quillet.dask.summarize_frame(broken).compute(scheduler="sync")
+    assert result["summary"].isna().tolist() == [False, True]
+    with pytest.raises(TypeError):
+        quillet.dask.summarize_frame(broken, errors="raise").compute(scheduler="sync")
     with pytest.raises(KeyError, match="'title'"):
         quillet.dask.summarize_frame(broken, title="title")

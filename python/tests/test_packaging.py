@@ -67,8 +67,11 @@ def built():
 
 def build_and_install(root):
     copy_source(root / "source")
-    run(sys.executable, "-m", "build", "--no-isolation", "--outdir", root / "dist",
-        root / "source", cwd=root)
+    done = run(sys.executable, "-m", "build", "--no-isolation", "--outdir", root / "dist",
+               root / "source", cwd=root, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    # MANIFEST.in names nothing that is not there.
+    assert b"warning: no previously-included" not in done.stdout
+    assert b"warning: no files found matching" not in done.stdout
     (sdist,) = (root / "dist").glob("*.tar.gz")
     (wheel,) = (root / "dist").glob("*.whl")
     run(sys.executable, "-m", "venv", "--system-site-packages", root / "venv", cwd=root)
@@ -108,6 +111,22 @@ def test_installed_package_imports_and_matches_the_cli(built, tmp_path):
     assert pathlib.Path(found["file"]).is_relative_to(python.parent.parent)
     assert found["version"] == found["metadata_version"] == cli_version()
     assert found["signature"] == ("(article: str | bytes, title: str | bytes = '', "
-                                  "length_class: int = 0) -> quillet.Summary")
+                                  "length_class: int = 0, encoding: str | None = None) "
+                                  "-> quillet.Summary")
     for (sample, length_class), summary in zip(runs, found["summaries"], strict=True):
-        assert summary == {**cli_json("--sample", sample, "-l", length_class), "replaced": 0}
+        assert summary == {**cli_json("--sample", sample, "-l", length_class), "replaced": 0,
+                           "encoding": None, "notes": []}
+
+
+def test_the_package_has_a_command_and_its_own_description(built, tmp_path):
+    _, wheel, python = built
+    article = tmp_path / "article.txt"
+    article.write_text("The ferry line opened today after ten years of work, officials "
+                       "said. Riders were glad about the new boats and the faster trips.\n",
+                       encoding="utf-8")
+    done = run(python, "-m", "quillet", article, cwd=tmp_path, stdout=subprocess.PIPE)
+    assert done.stdout == run_cli(article)
+    with zipfile.ZipFile(wheel) as archive:
+        (metadata,) = [name for name in archive.namelist() if name.endswith("/METADATA")]
+        description = archive.read(metadata).decode()
+    assert "python3 -m quillet" in description and "summarize_frame" in description

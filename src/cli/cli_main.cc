@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "cli/output_gate.h"
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
+#include "front/notes.h"
 #include "front/ordered_runs.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
@@ -32,6 +34,9 @@ using front::BatchOutput;
 using front::DescriptorInput;
 using front::FromFieldText;
 using front::InputName;
+using front::Note;
+using front::NoteLine;
+using front::NoSummaryNote;
 using front::OpenInput;
 using front::ReadInput;
 using front::ReplacedMessage;
@@ -122,23 +127,6 @@ std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The one diagnostic of a finished run without a summary; empty when there
-// is none to give.
-std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
-                            std::optional<Language> language) {
-  if (article.empty()) return "no summary: the article is empty";
-  if (!language) {
-    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-           "English (it holds no letter e)";
-  }
-  // The workspace, not a second reading of the rules, tells that no piece
-  // of the article was taken as a sentence.
-  if (ws.SentenceTable.RowCount() == 0) {
-    return "no summary: no sentence of the article is long enough (15 bytes or more)";
-  }
-  return "";
-}
-
 // What summarising one article file came to.
 struct FileOutcome {
   std::string output;                 // for standard output
@@ -216,8 +204,8 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
-    outcome.messages.push_back(name + ": " + why);
+  if (const std::optional<Note> why = NoSummaryNote(input.article, ws, language)) {
+    outcome.messages.push_back(NoteLine(name, std::span(&*why, 1)));
   }
   outcome.output = RenderOutput(run, path, ws, language);
   return outcome;
@@ -281,8 +269,8 @@ int RunSample(const CliOptions& options, OutputGate& gate) {
   input.article = sample.text;
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
-    Complain("the sample: " + why);
+  if (const std::optional<Note> why = NoSummaryNote(input.article, ws, language)) {
+    Complain(NoteLine("the sample", std::span(&*why, 1)));
   }
   const Title no_title;
   const FileRun run{options, no_title, false};

@@ -544,26 +544,22 @@ def summarize_frame(
     article: str = "article",
     title: Optional[str] = None,
     length_class: Union[int, str] = 0,
+    *,
     encoding: Optional[str] = None,
+    errors: str = "return",
 ) -> dask.dataframe.DataFrame:
-    """Adds to a ``dask.dataframe.DataFrame`` the summary of each row, lazily.
+    """Adds to a ``dask.dataframe.DataFrame`` the summary of each row, lazily:
+    :func:`quillet.summarize_frame` on each partition.
 
-    article names the column of the articles and title (if not None) that
-    of their titles, str or bytes as :func:`quillet.summarize` takes them;
-    length_class is the class of every row (-1 to 3, any integer type) or
-    the name of a column of classes. encoding, if given, is passed on to
-    :func:`quillet.summarize` for bytes. The frame returned has the
-    frame's columns and four more (replaced, if the frame has them):
-    ``summary`` (str), ``language`` ("chinese", "english" or None),
-    ``keywords`` (a list of str, in the order of the keyword caption) and
-    ``summary_length`` (int64: the summary's length in the status
-    caption). Each partition is summarised in one pass, a row at a time on
-    the thread Dask gives it (with the GIL released), as fast as
-    :func:`quillet.summarize_iter` on one job per thread. A row that cannot
-    be summarised (an article that is not text, NaN for one) makes the
-    computation raise its TypeError or ValueError, naming the row's index
-    label. The column names are checked here; the rows when computed.
+    The frame returned has the frame's columns and the four typed columns
+    of :func:`quillet.summarize_frame` (summary, language, keywords,
+    summary_length); article, title, length_class, encoding and errors are
+    as there. Each partition is summarised in one pass, a row at a time on
+    the thread Dask gives it (with the GIL released during each summary):
+    as fast as :func:`quillet.summarize_iter` on one job per thread. The
+    column names are checked here; the rows when computed.
     """
+    import quillet
     from quillet.dask import _frame
 
     missing = [name for name in (article, title,
@@ -573,5 +569,7 @@ def summarize_frame(
         raise KeyError(f"no column {missing[0]!r} in the frame")
     if not isinstance(length_class, str):
         length_class = _check_length_class(length_class)
+    meta = quillet.summarize_frame(frame._meta, article, title, length_class, jobs=1,
+                                   encoding=encoding, errors=errors)
     return frame.map_partitions(_frame.summarize_partition, article, title, length_class,
-                                encoding, meta=_frame.meta(frame._meta))
+                                encoding, errors, meta=meta)

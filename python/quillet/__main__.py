@@ -1,0 +1,172 @@
+"""python3 -m quillet: quillet-cli's common options, from the Python package.
+
+    python3 -m quillet [-t TITLE | --title-line] [-l N] [-e ENC] [--json] [-j N] [FILE...]
+
+Summarises each FILE ("-" or none: standard input) on its own and prints
+what quillet-cli prints for the same options: the summary (with several
+files each under a "==> FILE <==" line), or with --json one object per file.
+Notes (an empty summary's reason, replaced characters, a guessed encoding)
+and errors go to standard error, one line each. Exit status: 0, or 2 when a
+file could not be read or was refused (the others are still summarised),
+or for a usage error. The full command line (--title-file, --sample,
+--jsonl, the window) is quillet-cli, which comes with the Debian package.
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import sys
+from typing import Iterator, Sequence
+
+import quillet
+
+PROGRAM = "python3 -m quillet"
+FAILURE = 2
+
+# Notes quillet-cli says on one line for a file, after its name.
+_READING_CODES = ("guessed_encoding", "cut_off_input")
+
+
+def _parser() -> argparse.ArgumentParser:
+    parser = argparse.ArgumentParser(
+        prog=PROGRAM,
+        description="Makes an extractive summary of each Chinese or English article given, "
+                    "as quillet-cli does (its common options).",
+        epilog="The full command line is quillet-cli, in the Debian package quillet.")
+    parser.add_argument("files", nargs="*", metavar="FILE",
+                        help='the article files, each summarised on its own; "-" or none '
+                             "reads standard input")
+    title = parser.add_mutually_exclusive_group()
+    title.add_argument("-t", "--title", default="", help="the title (default: empty)")
+    title.add_argument("--title-line", action="store_true",
+                       help="the first non-blank line of each article is its title and is "
+                            "cut from the article")
+    parser.add_argument("-l", "--length-class", type=int, default=0, choices=(-1, 0, 1, 2, 3),
+                        metavar="N", help="0 to 3 as the four items of the length list "
+                                          "(default 0); -1 means no item selected")
+    parser.add_argument("-e", "--encoding", default="auto", metavar="ENC",
+                        help="the encoding of the inputs: auto (default), utf-8, gbk, gb18030 "
+                             "or utf-16; the plain output is GBK with gbk, else UTF-8")
+    parser.add_argument("--json", action="store_true",
+                        help="print one JSON object instead of the summary")
+    parser.add_argument("-j", "--jobs", type=int, default=None, metavar="N",
+                        help="the number of articles summarised at once (default: one per core)")
+    parser.add_argument("--version", action="version",
+                        version=f"{PROGRAM} {quillet.__version__}")
+    return parser
+
+
+def _name(path: str) -> str:
+    return "standard input" if path == "-" else path
+
+
+def _read(path: str) -> bytes:
+    if path == "-":
+        return sys.stdin.buffer.read()
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def _items(paths: Sequence[str], options: argparse.Namespace,
+           unreadable: dict[int, str]) -> Iterator[dict]:
+    for index, path in enumerate(paths):
+        try:
+            article = _read(path)
+        except OSError as error:
+            unreadable[index] = f"{_name(path)}: {error.strerror or error}"
+            # Stands in for the file, so that results stay in order.
+            article = ""
+        item = {"article": article, "title_line": options.title_line}
+        if not options.title_line:
+            item["title"] = options.title
+        yield item
+
+
+def _cli_object(result: quillet.Summary) -> dict:
+    """The object quillet-cli --json prints: the result without the
+    members only the module gives."""
+    d = result.to_dict()
+    for member in ("replaced", "encoding", "notes"):
+        d.pop(member, None)
+    return d
+
+
+def _dump(value: dict) -> str:
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def _note_lines(name: str, notes: list[dict], several: bool) -> list[str]:
+    """The lines quillet-cli gives for a file's notes, in its order."""
+    reading = [n["message"] for n in notes if n["code"] in _READING_CODES]
+    lines = [f"{name}: " + "; ".join(reading)] if reading else []
+    for note in notes:
+        if note["code"] in _READING_CODES:
+            continue
+        if note["code"] == "replaced_characters" and not several:
+            lines.append(note["message"])
+        else:
+            lines.append(f"{name}: {note['message']}")
+    return lines
+
+
+def main(argv: Sequence[str] | None = None) -> int:
+    options = _parser().parse_args(argv)
+    paths = options.files or ["-"]
+    if paths.count("-") > 1:
+        _parser().error('"-" (standard input) can be given only once')
+    several = len(paths) > 1
+    out = sys.stdout.buffer
+    failed = False
+    header_written = False
+    unreadable: dict[int, str] = {}
+
+    def complain(line: str) -> None:
+        sys.stderr.write(f"{PROGRAM}: {line}\n")
+        sys.stderr.flush()
+
+    try:
+        results = quillet.summarize_iter(_items(paths, options, unreadable), jobs=options.jobs,
+                                         length_class=options.length_class,
+                                         encoding=options.encoding)
+    except ValueError as error:
+        _parser().error(str(error))
+    for index, (path, result) in enumerate(zip(paths, results)):
+        name = _name(path)
+        if index in unreadable or isinstance(result, Exception):
+            failed = True
+            reason = unreadable.get(index)
+            if reason is None:
+                message = str(result)
+                reason = f"{name}: {message.partition(': ')[2] or message}"
+            complain(reason)
+            if several and options.json:
+                out.write((_dump({"file": path, "error": reason.partition(": ")[2]}) + "\n")
+                          .encode())
+            continue
+        for line in _note_lines(name, result.notes, several):
+            complain(line)
+        if options.json:
+            obj = _cli_object(result)
+            text = _dump({"file": path, **obj} if several else obj) + "\n"
+            out.write(text.encode())
+        else:
+            if several:
+                separator = "\n" if header_written else ""
+                out.write(f"{separator}==> {name} <==\n".encode())
+                header_written = True
+            summary = result.summary.replace("\r\n", "\n") + "\n"
+            gbk = options.encoding.lower() in ("gbk", "cp936")
+            out.write(summary.encode("gbk", "replace") if gbk else summary.encode())
+        out.flush()
+    return FAILURE if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        sys.stderr.write(f"{PROGRAM}: interrupted\n")
+        sys.exit(130)
+    except BrokenPipeError:
+        sys.exit(FAILURE)
