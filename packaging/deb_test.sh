@@ -67,7 +67,8 @@ if compgen -G "$build/python/quillet/_quillet*.so" >/dev/null; then
       fail "python3-quillet does not recommend python3-distributed"
     site=/usr/lib/python3/dist-packages/quillet
     module=$(basename "$build"/python/quillet/_quillet*.so)
-    diff -u <(printf '%s\n' "$site/$module" "$site/__init__.py" "$site/_quillet.pyi" \
+    diff -u <(printf '%s\n' "$site/$module" "$site/__init__.py" "$site/__main__.py" \
+                "$site/_quillet.pyi" \
                 "$site/py.typed" "$site/dask/__init__.py" "$site/dask/__main__.py" \
                 "$site/dask/_frame.py" "$site/dask/_lines.py" "$site/dask/_paths.py" \
                 "$site/dask/_shared.py" "$site/dask/_worker.py" \
