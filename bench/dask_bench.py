@@ -1,15 +1,21 @@
 #!/usr/bin/python3
-"""Times python3 -m quillet.dask against quillet-cli on a running cluster.
+"""Times python3 -m quillet.dask and summarize_bag against quillet-cli on a
+running cluster.
 
-  PYTHONPATH=build/python /usr/bin/python3 bench/dask_bench.py CLI FILE [ROUNDS]
+  PYTHONPATH=build/python /usr/bin/python3 bench/dask_bench.py CLI FILE [ROUNDS [RUNS]]
 
 Starts a scheduler and two single-thread workers as processes of their own
 (a running cluster, as `dask scheduler` and `dask worker` start one, all on
-127.0.0.1), then, in turns, ROUNDS times (default 1):
+127.0.0.1), then, in turns, ROUNDS times (default 1), the command line and
+the RUNS named (comma-separated; default all):
   cli       CLI --jsonl -j 2 FILE
   sending   python3 -m quillet.dask FILE --scheduler-file ...
   shared    the same with --shared
-and checks that each writes the bytes the command line writes. Prints one
+  bag       a script that connects to the cluster and writes
+            quillet.dask.summarize_bag(dask.bag.read_text(FILE)) with
+            to_textfiles (4 MiB partitions, one output file each)
+and checks that each writes the bytes the command line writes (the bag's
+files joined in order). Prints one
 JSON object a run, then one of the medians: wall seconds, articles a
 second, the CPU seconds of the workers (each) and of the submitting
 process, the workers' peak memory, and the ratios the targets are set on,
@@ -21,6 +27,7 @@ import contextlib
 import json
 import os
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
@@ -118,34 +125,64 @@ def timed(command, workers, stdout=None):
             "worker_cpu": [cpu(w) - b for w, b in zip(workers, before)], "peak_rss": peak}
 
 
+# The bag run, as a user's script would do it on a running cluster:
+# arguments the scheduler file, the input and the folder of outputs.
+BAG_SCRIPT = r"""
+import sys
+import dask.bag
+from distributed import Client
+import quillet.dask
+with Client(scheduler_file=sys.argv[1]) as client:
+    bag = dask.bag.read_text(sys.argv[2], blocksize=4 << 20)
+    quillet.dask.summarize_bag(bag).to_textfiles(sys.argv[3] + "/*.jsonl", last_endline=True)
+"""
+
+
+def joined_bag_output(folder, target):
+    """Joins the bag's output files, in the order of their partitions."""
+    names = sorted(os.listdir(folder), key=lambda name: int(name.split(".")[0]))
+    with open(target, "wb") as out:
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                out.write(f.read())
+
+
 def main(argv):
-    if len(argv) not in (3, 4):
+    if len(argv) not in (3, 4, 5):
         sys.exit(__doc__)
     cli, path = argv[1], argv[2]
-    rounds = int(argv[3]) if len(argv) == 4 else 1
+    rounds = int(argv[3]) if len(argv) >= 4 else 1
+    chosen = argv[4].split(",") if len(argv) == 5 else ["sending", "shared", "bag"]
     with open(path, "rb") as f:
         articles = sum(1 for _ in f)
     dask = [sys.executable, "-m", "quillet.dask", "--no-progress"]
-    runs = {"cli": [], "sending": [], "shared": []}
+    runs = {name: [] for name in ["cli", *chosen]}
     with tempfile.TemporaryDirectory() as scratch:
-        outputs = {name: os.path.join(scratch, name + ".jsonl") for name in runs}
+        outputs = {name: os.path.join(scratch, name + ".jsonl")
+                   for name in ["cli", "sending", "shared", "bag"]}
         cluster = Cluster(scratch)
         try:
             on_cluster = ["--scheduler-file", cluster.address_file]
             commands = {
                 "sending": dask + [path, "-o", outputs["sending"], *on_cluster],
                 "shared": dask + [path, "-o", outputs["shared"], "--shared", *on_cluster],
+                "bag": [sys.executable, "-c", BAG_SCRIPT, cluster.address_file, path,
+                        outputs["bag"] + ".d"],
             }
+            commands = {name: command for name, command in commands.items() if name in runs}
             for _ in range(rounds):
                 # Each command writes a new file: none pays for freeing the
                 # blocks of an older output that it replaces.
                 for output in outputs.values():
                     with contextlib.suppress(FileNotFoundError):
                         os.remove(output)
+                shutil.rmtree(outputs["bag"] + ".d", ignore_errors=True)
                 with open(outputs["cli"], "wb") as out:
                     runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
                 for name, command in commands.items():
                     runs[name].append(timed(command, cluster.workers))
+                if "bag" in runs:
+                    joined_bag_output(outputs["bag"] + ".d", outputs["bag"])
                 for name in commands:
                     if subprocess.run(["cmp", "-s", outputs["cli"], outputs[name]]).returncode:
                         sys.exit(f"dask_bench: {name} and the command line differ")
@@ -157,7 +194,7 @@ def main(argv):
     median = {name: {key: statistics.median(r[key] for r in results)
                      for key in ("wall", "own_cpu", "peak_rss")}
               for name, results in runs.items()}
-    for name in ("sending", "shared"):
+    for name in chosen:
         per_worker = [statistics.median(r["worker_cpu"][i] for r in runs[name]) for i in (0, 1)]
         median[name]["worker_cpu"] = per_worker
     cli_cpu = median["cli"]["own_cpu"]

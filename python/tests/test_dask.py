@@ -3,9 +3,12 @@ the command on a local cluster in both modes, the byte ranges of the shared
 mode, runs that lose a worker or the scheduler halfway and their resume,
 and a local cluster that listens on 127.0.0.1 only."""
 
+import functools
 import json
 import os
 import pathlib
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -17,6 +20,7 @@ import psutil
 import pytest
 
 import quillet
+import quillet.dask
 from conftest import BROKEN_BATCH, corpus_articles, run_cli
 from quillet import _quillet
 from quillet.dask import _lines, _shared, summarize_bag, summarize_files, summarize_shared
@@ -39,8 +43,8 @@ def test_summarize_bag_numbers_lines_across_partitions(broken_batch_file):
     items = [{"article": a, "title": t, "length_class": 3} for _, t, a in corpus_articles()[:3]]
     items.append({"article": float("nan")})
     items.append(7)
-    results = summarize_bag(dask.bag.from_sequence(items, npartitions=2)).compute(
-        scheduler="sync")
+    with dask.config.set(scheduler="sync"):  # the count at the call too
+        results = summarize_bag(dask.bag.from_sequence(items, npartitions=2)).compute()
     for number, item in enumerate(items[:3], 1):
         assert results[number - 1] == quillet.jsonl_line(
             json.dumps(item, ensure_ascii=False), number)
@@ -160,6 +164,22 @@ def test_the_command_refuses_bad_inputs_before_starting(tmp_path, broken_batch_f
         done = subprocess.run(dask_command(broken_batch_file, "-o", tmp_path / "x", *args),
                               capture_output=True, timeout=60)
         assert done.returncode == 2, args
+    # Refusals of one line, before any cluster is reached.
+    copy = tmp_path / "other" / broken_batch_file.name
+    copy.parent.mkdir()
+    copy.write_bytes(broken_batch_file.read_bytes())
+    cases = [
+        ([broken_batch_file, "-o", broken_batch_file],
+         f"{broken_batch_file}: the output of {broken_batch_file} would overwrite the input"),
+        ([broken_batch_file, copy, "-o", tmp_path / "out"],
+         f"{broken_batch_file} and {copy} would both be written to"),
+        ([broken_batch_file, "-o", tmp_path / "y", "--scheduler", "127.0.0.1:notaport"],
+         "--scheduler 127.0.0.1:notaport: not a scheduler address"),
+    ]
+    for args, message in cases:
+        done = subprocess.run(dask_command(*args), capture_output=True, timeout=60)
+        lines = done.stderr.decode().splitlines()
+        assert done.returncode == 2 and len(lines) == 1 and message in lines[0], lines
 
 
 def worker_processes(command):
@@ -376,3 +396,285 @@ def test_shared_inputs_and_outputs_may_be_urls(broken_batch_file, batch_files):
             "/quillet-test/b", "/quillet-test/in.jsonl", "/quillet-test/out.jsonl"]
     finally:
         memory.rm("/quillet-test", recursive=True)
+
+
+# --- arguments, refusals and resume -------------------------------------------
+
+RUNS = {"files": summarize_files, "shared": summarize_shared}
+
+
+class NoClient:
+    """A client that fails the test if a run uses it: refusals come before
+    any work."""
+
+    def __getattr__(self, name):
+        raise AssertionError(f"the run used its client ({name}) before refusing")
+
+
+def overwrite_cases(folder):
+    """(inputs, outputs, the paths the message must name) of runs that would
+    write over an input or give two inputs one output."""
+    a, b = folder / "a.jsonl", folder / "b.jsonl"
+    (folder / "link.jsonl").symlink_to(a)
+    os.link(a, folder / "hard.jsonl")
+    (folder / "sub").mkdir()
+    return [
+        ([a], [a], [a]),
+        (str(a), str(a), [a]),  # one str is one path, not a sequence of letters
+        ([a], [folder / "sub" / ".." / "a.jsonl"], [a]),
+        ([a], [folder / "link.jsonl"], [a, "link.jsonl"]),
+        ([a], [folder / "hard.jsonl"], [a, "hard.jsonl"]),
+        ([a, b], [folder / "out.jsonl", a], [a, b]),  # the second overwrites the first
+        ([a, b], [folder / "out.jsonl", folder / "sub" / ".." / "out.jsonl"],
+         [a, b, "out.jsonl"]),
+        ([folder / "out.parts" / "x.jsonl"], [folder / "out"], ["out.parts"]),
+    ]
+
+
+@pytest.mark.parametrize("run", RUNS)
+def test_no_output_overwrites_an_input(batch_files, run):
+    """Refused before any work (the client is not touched, no input
+    changes, no parts folder appears), naming both paths."""
+    (batch_files / "out.parts").mkdir()
+    (batch_files / "out.parts" / "x.jsonl").write_bytes(b"")
+    cases = overwrite_cases(batch_files)
+    before = {p: p.read_bytes() for p in batch_files.rglob("*") if p.is_file()}
+    if run == "shared":
+        a = batch_files / "a.jsonl"
+        cases.append(([f"file://{a}"], [str(a)], [a]))
+    for inputs, outputs, named in cases:
+        with pytest.raises(quillet.dask.OverwriteError) as refused:
+            RUNS[run](inputs, outputs, NoClient())
+        for path in named:
+            assert str(path) in str(refused.value), (inputs, outputs, str(refused.value))
+    assert {p: p.read_bytes() for p in batch_files.rglob("*") if p.is_file()} == before
+    assert not [p for p in batch_files.rglob("*.parts") if p.name != "out.parts"]
+
+
+def test_wrong_arguments_are_refused_before_any_work(batch_files):
+    a = batch_files / "a.jsonl"
+    cases = [
+        (([a], []), ValueError, "same length"),
+        ((a, batch_files / "o", NoClient(), 4), ValueError, "-1, 0, 1, 2 or 3"),
+        ((a, batch_files / "o", NoClient(), 1.0), TypeError, "length_class"),
+        (([a, 3], [a, a]), TypeError, "inputs must hold paths"),
+        ((7, a), TypeError, "inputs must be a path"),
+    ]
+    for run in RUNS.values():
+        for args, error, message in cases:
+            with pytest.raises(error, match=message):
+                run(*args)
+        # No client given and none current.
+        with pytest.raises(ValueError, match="pass client= or start a distributed.Client"):
+            run(a, batch_files / "o.jsonl")
+
+
+@pytest.fixture(scope="module")
+def client():
+    """A client of a cluster in this process, for the runs that need one."""
+    from distributed import Client, LocalCluster
+
+    with LocalCluster(n_workers=1, processes=False, dashboard_address=None) as cluster, \
+            Client(cluster, set_as_default=False) as client:
+        yield client
+
+
+@pytest.mark.parametrize("run", RUNS)
+def test_paths_as_users_pass_them(tmp_path, batch_files, client, run):
+    """One str, one Path, sequences of either, a numpy integer class."""
+    import numpy
+
+    b = batch_files / "b.jsonl"
+    expected = run_cli("--jsonl", "-l", 2, b)
+    for inputs, outputs in [(str(b), str(tmp_path / "s.jsonl")),
+                            (b, tmp_path / "p.jsonl"),
+                            ((p for p in [b]), [str(tmp_path / "g.jsonl")])]:
+        RUNS[run](inputs, outputs, client, length_class=numpy.int64(2))
+        out = pathlib.Path(outputs if isinstance(outputs, (str, pathlib.Path)) else outputs[0])
+        assert out.read_bytes() == expected
+
+
+def leave_unfinished(run, source, output, lines, length_class=0):
+    """The parts folder a run over source that was stopped after its first
+    lines leaves: its plan and what it had written."""
+    results = run_cli("--jsonl", "-l", length_class, source).split(b"\n")
+    finished = b"".join(line + b"\n" for line in results[:lines])
+    fs = quillet.dask._local()
+    if run == "shared":
+        plan = _shared.plan(str(source), length_class, 1 << 20)
+        _lines.start_folder(fs, str(output), plan, resume=False)
+        name = "part-00000"
+    else:
+        _lines.start_folder(fs, str(output), quillet.dask._send_plan(str(source), length_class),
+                            resume=False)
+        name = "partial"
+    (pathlib.Path(f"{output}.parts") / name).write_bytes(finished)
+
+
+@pytest.mark.parametrize("run", RUNS)
+def test_resume_says_what_it_does(tmp_path, batch_files, client, run):
+    source = tmp_path / "in.jsonl"
+    source.write_bytes((batch_files / "b.jsonl").read_bytes())
+    output = tmp_path / "out.jsonl"
+    parts = pathlib.Path(f"{output}.parts")
+    summarize = functools.partial(RUNS[run], source, output, client)
+
+    # Without resume, finished lines are discarded, and said so.
+    leave_unfinished(run, source, output, 3)
+    with pytest.warns(quillet.dask.ResumeWarning,
+                      match="3 finished lines from an earlier run are discarded; "
+                            "use --resume to keep them"):
+        summarize()
+    assert output.read_bytes() == run_cli("--jsonl", source)
+
+    # Work that resume cannot continue is refused, and left as it was.
+    other = "files" if run == "shared" else "shared"
+    refusals = [
+        (lambda: leave_unfinished(run, source, output, 3, length_class=1),
+         "made with length class 1, not 0"),
+        (lambda: (leave_unfinished(run, source, output, 3),
+                  source.write_bytes(source.read_bytes() + b"\n{}")),
+         f"{source} changed since {parts} was made"),
+        (lambda: leave_unfinished(other, source, output, 3),
+         f"made by a run {'without' if run == 'shared' else 'with'} --shared"),
+    ]
+    for leave, message in refusals:
+        leave()
+        kept = {p.name: p.read_bytes() for p in parts.iterdir()}
+        with pytest.raises(quillet.dask.ResumeError, match=re.escape(message)):
+            summarize(resume=True)
+        assert {p.name: p.read_bytes() for p in parts.iterdir()} == kept
+        shutil.rmtree(parts)
+
+    # A complete output older than its input is made again, and said so.
+    summarize()
+    assert summarize(resume=True) == 0
+    source.write_bytes(source.read_bytes() + b"\n" + BROKEN_BATCH[0])
+    made = output.stat().st_mtime
+    os.utime(source, (made + 10, made + 10))
+    with pytest.warns(quillet.dask.ResumeWarning, match="changed since .* it is made again"):
+        assert summarize(resume=True) > 0
+    assert output.read_bytes() == run_cli("--jsonl", source)
+
+
+def wait_until_gone(processes, seconds=60):
+    """Waits for processes to end; returns those still running after
+    seconds (a bound for a busy machine, not a measure)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        alive = [p for p in processes if p.is_running() and p.status() != psutil.STATUS_ZOMBIE]
+        if not alive:
+            return []
+        time.sleep(0.05)
+    return alive
+
+
+def start_halfway(tmp_path, long_batch, mode):
+    """The command on a local cluster of two workers, in a session of its
+    own as a terminal would run it, once a third of its output is finished;
+    (the process, its workers, the output)."""
+    source, expected = long_batch
+    output = tmp_path / "long.out"
+    run = subprocess.Popen(dask_command(source, "-o", output, "--workers", 2, *MODES[mode],
+                                        "--range-size", 50_000),
+                           stderr=subprocess.PIPE, start_new_session=True)
+    me = psutil.Process(run.pid)
+    deadline = time.monotonic() + 180
+    workers = []
+    while time.monotonic() < deadline and run.poll() is None:
+        workers = worker_processes(me)
+        if bytes_done(output) > len(expected) // 3 and len(workers) == 2:
+            return run, workers, output
+        time.sleep(0.01)
+    run.kill()
+    raise AssertionError(f"the run ended first: {run.stderr.read().decode()}")
+
+
+@pytest.mark.parametrize("mode", MODES)
+@pytest.mark.parametrize("presses", [1, 2])
+def test_ctrl_c_keeps_what_is_finished_in_one_line(tmp_path, long_batch, mode, presses):
+    """Ctrl-C at a terminal reaches every process of the command: it says
+    in one line what it kept and ends with 130, a second Ctrl-C at once;
+    the workers end with it; a resume does exactly the rest."""
+    source, expected = long_batch
+    run, workers, output = start_halfway(tmp_path, long_batch, mode)
+    try:
+        for _ in range(presses):
+            os.killpg(run.pid, signal.SIGINT)
+        _, stderr = run.communicate(timeout=120)
+    finally:
+        if run.poll() is None:
+            run.kill()
+    lines = stderr.decode().splitlines()
+    assert run.returncode == 130, lines
+    assert len(lines) == 1, lines
+    assert not wait_until_gone(workers)
+    assert not output.exists()
+    total = expected.count(b"\n")
+    if presses == 2:
+        assert "interrupted" in lines[0] and "--resume" in lines[0]
+        return
+    found = re.fullmatch(r"python3 -m quillet\.dask: interrupted: (\d+) of (\d+) lines kept; "
+                         r"run again with --resume to finish", lines[0])
+    assert found, lines
+    kept = int(found.group(1))
+    assert 0 < kept < total and int(found.group(2)) == total
+    resumed = subprocess.run(dask_command(source, "-o", output, "--workers", 1, "--resume",
+                                          *MODES[mode]),
+                             capture_output=True, timeout=240)
+    assert resumed.returncode == 0, resumed.stderr.decode()
+    assert output.read_bytes() == expected
+
+
+def test_a_killed_command_takes_its_local_workers_with_it(tmp_path, long_batch):
+    run, workers, _ = start_halfway(tmp_path, long_batch, "sending")
+    run.kill()
+    run.wait()
+    # The workers are killed as the command dies; left to Dask alone they
+    # ran on for half a minute. The bound is for a busy machine.
+    assert not wait_until_gone(workers, seconds=20)
+
+
+def test_summarize_bag_of_read_text_is_the_cli_output(batch_files):
+    """The lines of files as read_text cuts them, in blocks that split the
+    files, numbered across the blocks and files as one sequence."""
+    source = batch_files / "a.jsonl"
+    lines = source.read_bytes().split(b"\n")
+    source.write_bytes(b"\n".join(line for line in lines if b"\xff" not in line))  # UTF-8
+    bag = dask.bag.read_text(str(source), blocksize=5000)
+    assert bag.npartitions > 3
+    with dask.config.set(scheduler="sync"):
+        results = summarize_bag(bag).compute()
+    assert results == run_cli("--jsonl", source).decode().splitlines()
+
+
+def test_summarize_frame_is_the_pandas_one_on_each_partition():
+    import dask.dataframe
+    import pandas
+
+    articles = corpus_articles()[:6]
+    frame = pandas.DataFrame({
+        "text": [a for _, _, a in articles],
+        "head": [t for _, t, _ in articles],
+        "class": [-1, 0, 1, 2, 3, 1],
+    }, index=[f"row{i}" for i in range(len(articles))])
+    ddf = dask.dataframe.from_pandas(frame, npartitions=3)
+    for length_class in (2, "class"):
+        done = quillet.dask.summarize_frame(ddf, article="text", title="head",
+                                            length_class=length_class)
+        expected = quillet.summarize_frame(frame, article="text", title="head",
+                                           length_class=length_class)
+        assert dict(done.dtypes) == dict(expected.dtypes)
+        result = done.compute(scheduler="sync")
+        pandas.testing.assert_frame_equal(result, expected)
+    assert (result["summary_length"] > 0).any()
+
+    broken = dask.dataframe.from_pandas(
+        pandas.DataFrame({"article": ["The rail line opened.", float("nan")]}, index=[5, 7]),
+        npartitions=1)
+    result = quillet.dask.summarize_frame(broken).compute(scheduler="sync")
+    assert result["summary"].isna().tolist() == [False, True]
+    with pytest.raises(TypeError):
+        quillet.dask.summarize_frame(broken, errors="raise").compute(scheduler="sync")
+    with pytest.raises(KeyError, match="'title'"):
+        quillet.dask.summarize_frame(broken, title="title")

@@ -1,10 +1,12 @@
 """Quillet batches on a Dask cluster (Debian's python3-distributed).
 
-Two ways in:
+Three ways in:
 
 * :func:`summarize_bag` maps a Dask bag of JSON lines (or of dicts) to the
   result lines that ``quillet-cli --jsonl`` writes for them, numbered by
   their place in the bag.
+* :func:`summarize_frame` adds the columns summary, language, keywords and
+  summary_length to a ``dask.dataframe.DataFrame``.
 * :func:`summarize_files` and :func:`summarize_shared` (what ``python3 -m
   quillet.dask`` runs, without and with ``--shared``) summarise JSON-lines
   files on the cluster of a ``distributed.Client`` and write, for each,
@@ -13,11 +15,15 @@ Two ways in:
   system; with the second the workers read the inputs and write the
   outputs themselves, and the calling process sends only the plan.
 
-Either way an output appears under its name only when complete: until then
-what is done of OUTPUT waits in the folder OUTPUT.parts, where a run with
-resume=True finds it and goes on from there. The scheduler reruns the work
-of a worker that dies, and each piece of output is written once, so no line
-is lost or doubled.
+The file functions never write over an input: an output that is (or
+resolves to) one, or two inputs with one output, raise OverwriteError
+before any work. An output appears under its name only when complete:
+until then what is done of OUTPUT waits in the folder OUTPUT.parts, where a
+run with resume=True finds it and goes on from there (ResumeError if the
+input changed since or the options differ; a ResumeWarning says what is
+discarded or made again). Ctrl-C raises Interrupted, which tells what is
+kept. The scheduler reruns the work of a worker that dies, and each piece
+of output is written once, so no line is lost or doubled.
 
 Every worker needs the package quillet installed (or on its PYTHONPATH).
 """
@@ -31,49 +37,123 @@ import operator
 import os
 import sys
 import time
-from typing import TYPE_CHECKING, Any, Iterator, Optional, Sequence, Union
+from typing import TYPE_CHECKING, Any, Iterable, Iterator, Optional, Sequence, Union
 
-import quillet
 from quillet import _quillet
-from quillet.dask import _lines, _shared, _worker
+from quillet.dask import _lines, _paths, _shared, _worker
+from quillet.dask._lines import ResumeError, ResumeWarning
+from quillet.dask._paths import OverwriteError
 
 if TYPE_CHECKING:
     import dask.bag
+    import dask.dataframe
 
 # dask and distributed are imported where they are used, so that a command
 # that stops at a usage error does not wait for them.
 
-__all__ = ["summarize_bag", "summarize_files", "summarize_shared"]
+__all__ = [
+    "Interrupted",
+    "OverwriteError",
+    "ResumeError",
+    "ResumeWarning",
+    "summarize_bag",
+    "summarize_files",
+    "summarize_frame",
+    "summarize_shared",
+]
+
+# A path as the file functions take it.
+PathArg = Union[str, "os.PathLike[str]"]
 
 # How often a block is sent before its failure ends the run: a worker that
 # dies takes the blocks it holds with it, which are sent again.
 CHUNK_ATTEMPTS = 3
 
 
-def _check_length_class(length_class: Any) -> None:
-    if not isinstance(length_class, int) or isinstance(length_class, bool):
+def _check_length_class(length_class: Any) -> int:
+    """length_class as an int: any integer type (numpy's too) will do."""
+    if isinstance(length_class, bool):
+        raise TypeError("length_class must be an int, not bool")
+    try:
+        value = operator.index(length_class)
+    except TypeError:
         raise TypeError(
-            f"length_class must be an int, not {type(length_class).__name__}"
-        )
-    if not -1 <= length_class <= 3:
-        raise ValueError(f"length_class must be -1, 0, 1, 2 or 3, not {length_class}")
+            f"length_class must be an int, not {type(length_class).__name__}") from None
+    if not -1 <= value <= 3:
+        raise ValueError(f"length_class must be -1, 0, 1, 2 or 3, not {value}")
+    return value
 
 
-def _checked_client(inputs: Sequence[Any], outputs: Sequence[Any], length_class: Any,
-                    client: Any, **sizes: int) -> Any:
-    """Checks the arguments of a run over files (each of sizes must be 1 or
-    more); returns client, or the current one if it is None."""
+def _current_client(client: Any) -> Any:
+    """client, or the current one if it is None."""
+    if client is not None:
+        return client
+    from distributed import get_client
+
+    try:
+        return get_client()
+    except ValueError:
+        raise ValueError("no Dask client: pass client= or start a distributed.Client"
+                         ) from None
+
+
+def _checked_paths(inputs: Any, outputs: Any, length_class: Any, resume: bool, shared: bool,
+                   **sizes: int) -> tuple[list[str], list[str], int]:
+    """The paths and length class of a run over files, checked before any
+    work: raises TypeError or ValueError for wrong arguments (each of sizes
+    must be 1 or more), OverwriteError for an output that would overwrite
+    an input or be shared by two, ResumeError for work that resume cannot
+    continue."""
+    inputs = _paths.as_paths(inputs, "inputs")
+    outputs = _paths.as_paths(outputs, "outputs")
     if len(inputs) != len(outputs):
-        raise ValueError("inputs and outputs must be of the same length")
-    _check_length_class(length_class)
+        raise ValueError(f"inputs and outputs must be of the same length, not "
+                         f"{len(inputs)} and {len(outputs)}")
+    length_class = _check_length_class(length_class)
     for name, size in sizes.items():
         if size < 1:
             raise ValueError(f"{name} must be 1 or more, not {size}")
-    if client is None:
-        from distributed import get_client
+    _paths.check(inputs, outputs)
+    for path, output in zip(inputs, outputs):
+        if shared:
+            _shared.check_resume(path, output, length_class, resume)
+        else:
+            _lines.kept_plan(_local(), output, _send_plan(path, length_class), resume)
+    return inputs, outputs, length_class
 
-        client = get_client()
-    return client
+
+class Interrupted(KeyboardInterrupt):
+    """Ctrl-C stopped a run over files; what it finished is kept, and a run
+    with resume=True does the rest. kept and total count result lines."""
+
+    def __init__(self, kept: int, total: int):
+        super().__init__(kept, total)
+        self.kept = kept
+        self.total = total
+
+    def __str__(self) -> str:
+        return (f"interrupted: {self.kept} of {self.total} lines kept; "
+                "call again with resume=True to finish")
+
+
+def _interrupted(inputs: Sequence[str], outputs: Sequence[str]) -> Interrupted:
+    """What a run that was stopped kept, counted on disk as a resume will
+    find it: every line of a complete output, the finished lines of one in
+    the making. Reads the inputs and the unfinished outputs once."""
+    import fsspec.core
+
+    kept = total = 0
+    for path, output in zip(inputs, outputs):
+        fs, where = fsspec.core.url_to_fs(output)
+        in_fs, in_path = fsspec.core.url_to_fs(path)
+        lines = _shared.count_lines(path, 0, in_fs.size(in_path))
+        total += lines
+        folder = _lines.parts_folder(where)
+        if fs.exists(folder):
+            kept += min(_lines.finished_lines(fs, folder), lines)
+        elif fs.exists(where):
+            kept += lines
+    return Interrupted(kept, total)
 
 
 def _element_line(element: Any) -> Union[str, bytes, None]:
@@ -88,10 +168,14 @@ def _element_line(element: Any) -> Union[str, bytes, None]:
     return None
 
 
-def _summarize_partition(elements: list, first_number: int, length_class: int) -> list:
+def _summarize_partition(elements: Iterable, first_number: int, length_class: int) -> list:
     _worker.prepare()
     results = []
+    line_of = _quillet.jsonl_line
     for number, element in enumerate(elements, first_number):
+        if isinstance(element, (str, bytes)):
+            results.append(line_of(element, number, length_class))
+            continue
         line = _element_line(element)
         if line is None:
             results.append(
@@ -100,12 +184,18 @@ def _summarize_partition(elements: list, first_number: int, length_class: int) -
                 )
             )
         else:
-            results.append(quillet.jsonl_line(line, number, length_class))
+            results.append(line_of(line, number, length_class))
     return results
 
 
+def _partition_size(elements: Iterable) -> list:
+    if isinstance(elements, list):
+        return [len(elements)]
+    return [sum(1 for _ in elements)]
+
+
 def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
-    """Maps a bag of JSON lines to a bag of result lines, lazily.
+    """Maps a bag of JSON lines to a bag of result lines.
 
     Each element is one input line as ``quillet-cli --jsonl`` reads it (a
     str or bytes, with or without its final LF, as ``dask.bag.read_text``
@@ -113,22 +203,29 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
     The result, in the same order, is the text of the line that
     ``quillet-cli --jsonl`` writes for it (without its LF), numbered by the
     element's place in the bag from 1; an element that is broken (not JSON,
-    no "article", not a str, bytes or dict, ...) gives its error line.
-    length_class is the class of elements without one (quillet-cli -l).
-    """
-    import dask
-    import dask.bag
+    no "article", not a str, bytes or dict, ...) gives its error line;
+    ``.map(json.loads)`` makes dicts of them. length_class is the class of
+    elements without one (quillet-cli -l).
 
-    _check_length_class(length_class)
-    results = []
-    first: Any = 1
-    for partition in bag.to_delayed():
-        elements = dask.delayed(list)(partition)
-        results.append(
-            dask.delayed(_summarize_partition, pure=True)(elements, first, length_class)
-        )
-        first = dask.delayed(operator.add)(first, dask.delayed(len)(elements))
-    return dask.bag.from_delayed(results)
+    The numbers come from a count of each partition's elements, computed
+    here, at the call, on the current scheduler (for a bag of read_text,
+    one read of the files, a small part of the summaries' cost); the bag
+    returned then summarises each partition as it is made, in one pass.
+    """
+    import dask.bag
+    from dask.base import tokenize
+    from dask.highlevelgraph import HighLevelGraph
+
+    length_class = _check_length_class(length_class)
+    counts = bag.map_partitions(_partition_size).compute()
+    name = "quillet-summarize-" + tokenize(bag, length_class)
+    layer = {}
+    first = 1
+    for index, count in enumerate(counts):
+        layer[(name, index)] = (_summarize_partition, (bag.name, index), first, length_class)
+        first += count
+    graph = HighLevelGraph.from_collections(name, layer, dependencies=[bag])
+    return dask.bag.Bag(graph, name, bag.npartitions)
 
 
 # --- files ------------------------------------------------------------------
@@ -209,23 +306,28 @@ def _lines_kept(partial: str) -> int:
     return count
 
 
+def _send_plan(path: str, length_class: int) -> dict:
+    """The plan of a run that sends the lines of path: what a resume must
+    find the same."""
+    status = os.stat(path)
+    return {"mode": "send", "input": os.path.abspath(path), "size": status.st_size,
+            "mtime": status.st_mtime_ns, "length_class": length_class}
+
+
 def _resume_point(path: str, output: str, length_class: int, resume: bool) -> Optional[int]:
     """The lines of path whose results are kept from an earlier run, or None
     if its output is complete; readies the parts folder of output."""
     fs = _local()
-    if _lines.finished(fs, output, resume):
+    if _lines.finished(fs, output, resume, path):
         return None
-    status = os.stat(path)
-    plan = {"mode": "send", "input": os.path.abspath(path), "size": status.st_size,
-            "mtime": status.st_mtime_ns, "length_class": length_class}
-    if not _lines.start_folder(fs, output, plan, resume):
+    if _lines.start_folder(fs, output, _send_plan(path, length_class), resume) is None:
         return 0
     partial = _partial(output)
     return _lines_kept(partial) if os.path.exists(partial) else 0
 
 
 def _partial(output: str) -> str:
-    return os.path.join(_lines.parts_folder(output), "partial")
+    return os.path.join(_lines.parts_folder(output), _lines.PARTIAL_NAME)
 
 
 class _Outputs:
@@ -265,8 +367,8 @@ class _Outputs:
 
 
 def summarize_files(
-    inputs: Sequence[str],
-    outputs: Sequence[str],
+    inputs: Union[PathArg, Sequence[PathArg]],
+    outputs: Union[PathArg, Sequence[PathArg]],
     client: Any = None,
     length_class: int = 0,
     progress: bool = False,
@@ -277,22 +379,47 @@ def summarize_files(
     """Summarises JSON-lines files on a Dask cluster, sending their lines
     from here; returns the lines written.
 
-    For each path of inputs, the output of the same place in outputs gets
-    exactly the bytes that ``quillet-cli --jsonl -l length_class INPUT``
-    writes, under its name only once complete: until then the results wait
-    in OUTPUT.parts. resume keeps what an earlier run with the same inputs
-    and length_class left there (and outputs it completed) and summarises
-    only the rest. client is a ``distributed.Client`` (default: the current
-    one). The lines go in blocks of about block_bytes (a single line may
-    make one longer), at most in_flight of them (default: three per worker
-    thread, at least four) on the cluster at a time, each scattered to a
-    worker as data rather than put in the task. progress draws Dask's
-    progress bar on standard error. Raises OSError when an input cannot be
-    read or an output written, and what the cluster raises when a block
-    fails for good (for instance a block that killed several workers in
-    turn, or a lost scheduler).
+    inputs and outputs are each a path (str or os.PathLike) or a sequence of
+    them. For each input, the output of the same place gets exactly the
+    bytes that ``quillet-cli --jsonl -l length_class INPUT`` writes, under
+    its name only once complete: until then the results wait in
+    OUTPUT.parts. Before any work, raises OverwriteError if an output is
+    (or resolves to) an input, or two inputs have the same output.
+
+    resume keeps what an earlier run left in OUTPUT.parts and outputs it
+    completed, and summarises only the rest; it raises ResumeError if that
+    work was made from an input that has changed since, or with another
+    length_class, and makes again a complete output older than its input.
+    Without resume, the finished lines of an earlier run are discarded.
+    Either is told by a ResumeWarning.
+
+    client is a ``distributed.Client`` (default: the current one). The lines
+    go in blocks of about block_bytes (a single line may make one longer),
+    at most in_flight of them (default: three per worker thread, at least
+    four) on the cluster at a time, each scattered to a worker as data
+    rather than put in the task. progress draws Dask's progress bar on
+    standard error. Ctrl-C raises Interrupted (a KeyboardInterrupt), which
+    tells the lines kept. Raises OSError when an input cannot be read or an
+    output written, and what the cluster raises when a block fails for good
+    (for instance a block that killed several workers in turn, or a lost
+    scheduler).
     """
-    client = _checked_client(inputs, outputs, length_class, client, block_bytes=block_bytes)
+    inputs, outputs, length_class = _checked_paths(
+        inputs, outputs, length_class, resume, shared=False, block_bytes=block_bytes)
+    client = _current_client(client)
+    try:
+        return _send_files(inputs, outputs, client, length_class, progress, in_flight,
+                           resume, block_bytes)
+    except Interrupted:
+        raise
+    except KeyboardInterrupt:
+        raise _interrupted(inputs, outputs) from None
+
+
+def _send_files(inputs: Sequence[str], outputs: Sequence[str], client: Any,
+                length_class: int, progress: bool, in_flight: Optional[int], resume: bool,
+                block_bytes: int) -> int:
+    """summarize_files, its arguments checked."""
     if in_flight is None:
         threads = sum(client.nthreads().values())
         in_flight = max(4, 3 * threads)
@@ -357,16 +484,18 @@ def summarize_files(
         out.finish()
     finally:
         out.close()
-        for _, future in pending:
-            future.cancel()
+        if pending and client.status == "running":
+            # Best effort: the error that ended the run is the one to tell.
+            with contextlib.suppress(Exception):
+                client.cancel([future for _, future in pending])
         if bar is not None:
             bar.close()
     return written
 
 
 def summarize_shared(
-    inputs: Sequence[str],
-    outputs: Sequence[str],
+    inputs: Union[PathArg, Sequence[PathArg]],
+    outputs: Union[PathArg, Sequence[PathArg]],
     client: Any = None,
     length_class: int = 0,
     progress: bool = False,
@@ -377,23 +506,70 @@ def summarize_shared(
     reading the inputs and writing the outputs themselves; returns the lines
     written in this run.
 
-    inputs and outputs are paths of a folder that every worker and this
-    process share, or fsspec URLs. Each input is cut into byte ranges of
+    inputs and outputs are each a path (str or os.PathLike) or an fsspec
+    URL, or a sequence of them: paths of a folder that every worker and
+    this process share, or URLs. Each input is cut into byte ranges of
     about range_bytes at line breaks; a worker summarises a range into a
     part in OUTPUT.parts, and the parts are joined in order into OUTPUT (a
     local one while the others are made, by appends): exactly the bytes
     that ``quillet-cli --jsonl -l length_class INPUT`` writes (lines
     numbered per input). Here only the plan is made: a few hundred bytes a
     range. resume keeps the parts (and complete outputs) of an earlier run
-    with the same inputs, length_class and range_bytes. client, progress and the errors are as
-    for :func:`summarize_files`.
+    over the same inputs with the same length_class, in that run's ranges.
+    client, progress, resume, Ctrl-C and the errors are as for
+    :func:`summarize_files`.
     """
-    client = _checked_client(inputs, outputs, length_class, client, range_bytes=range_bytes)
+    inputs, outputs, length_class = _checked_paths(
+        inputs, outputs, length_class, resume, shared=True, range_bytes=range_bytes)
+    client = _current_client(client)
     bar = _Progress(client) if progress else None
     try:
         return _shared.summarize_shared(
-            [os.fspath(i) for i in inputs], [os.fspath(o) for o in outputs], client,
-            length_class, resume, bar.show if bar is not None else None, range_bytes)
+            inputs, outputs, client, length_class, resume,
+            bar.show if bar is not None else None, range_bytes)
+    except Interrupted:
+        raise
+    except KeyboardInterrupt:
+        raise _interrupted(inputs, outputs) from None
     finally:
         if bar is not None:
             bar.close()
+
+
+# --- data frames --------------------------------------------------------------
+
+
+def summarize_frame(
+    frame: dask.dataframe.DataFrame,
+    article: str = "article",
+    title: Optional[str] = None,
+    length_class: Union[int, str] = 0,
+    *,
+    encoding: Optional[str] = None,
+    errors: str = "return",
+) -> dask.dataframe.DataFrame:
+    """Adds to a ``dask.dataframe.DataFrame`` the summary of each row, lazily:
+    :func:`quillet.summarize_frame` on each partition.
+
+    The frame returned has the frame's columns and the four typed columns
+    of :func:`quillet.summarize_frame` (summary, language, keywords,
+    summary_length); article, title, length_class, encoding and errors are
+    as there. Each partition is summarised in one pass, a row at a time on
+    the thread Dask gives it (with the GIL released during each summary):
+    as fast as :func:`quillet.summarize_iter` on one job per thread. The
+    column names are checked here; the rows when computed.
+    """
+    import quillet
+    from quillet.dask import _frame
+
+    missing = [name for name in (article, title,
+                                 length_class if isinstance(length_class, str) else None)
+               if name is not None and name not in frame.columns]
+    if missing:
+        raise KeyError(f"no column {missing[0]!r} in the frame")
+    if not isinstance(length_class, str):
+        length_class = _check_length_class(length_class)
+    meta = quillet.summarize_frame(frame._meta, article, title, length_class, jobs=1,
+                                   encoding=encoding, errors=errors)
+    return frame.map_partitions(_frame.summarize_partition, article, title, length_class,
+                                encoding, errors, meta=meta)

@@ -20,10 +20,21 @@ The work goes to the cluster of the scheduler at ADDRESS (or named in
 FILE), or, without either, to a local cluster of N worker processes
 (default: one per core) every socket of which listens on 127.0.0.1 only.
 
+An output that is (or resolves to) an input, or one output for two
+inputs, is refused before any work. Without --resume the finished lines an
+earlier run left are discarded, and said so; --resume refuses work made
+from an input that changed since or with another --length-class, and
+makes again a complete output older than its input, saying so.
+
+Ctrl-C stops the run, keeping what is finished, with one line on standard
+error ("interrupted: N of M lines kept; run again with --resume to
+finish") and status 130; a second Ctrl-C ends the command at once. The
+workers of a local cluster end with the command, however it ends.
+
 Exit status: 0 after a run (whatever the error lines of the outputs), 2
 for a usage error, an input that cannot be read, an output that cannot be
-written, or a run the cluster could not finish; each such error is one
-line on standard error.
+written, or a run the cluster could not finish, 130 after Ctrl-C; each
+such error is one line on standard error.
 """
 
 from __future__ import annotations
@@ -34,12 +45,15 @@ import functools
 import glob
 import logging
 import os
+import signal
 import sys
 import time
+import warnings
 from typing import Optional, Sequence
 
 PROGRAM = "python3 -m quillet.dask"
 FAILURE = 2
+INTERRUPTED = 128 + signal.SIGINT
 
 # How long the client waits for a scheduler, at the start and after losing
 # it: long enough for a scheduler across a network, short enough that a
@@ -114,6 +128,22 @@ def _parse(argv: Optional[Sequence[str]]) -> argparse.Namespace:
     return args
 
 
+def _check_address(address: str) -> None:
+    """Raises UsageError, in one line, for a scheduler address that Dask
+    cannot read."""
+    from distributed.comm.addressing import parse_address, parse_host_port
+
+    try:
+        protocol, location = parse_address(address)
+        if protocol in ("tcp", "tls"):
+            _, port = parse_host_port(location, 8786)
+            if not 0 < port < 65536:
+                raise ValueError(f"port {port} out of range")
+    except ValueError as e:
+        raise UsageError(f"--scheduler {address}: not a scheduler address "
+                         f"(HOST:PORT or tcp://HOST:PORT): {e}") from None
+
+
 def _is_url(path: str) -> bool:
     return "://" in path
 
@@ -171,13 +201,6 @@ def _outputs(inputs: Sequence[str], output: str) -> list[str]:
     if not os.access(folder, os.W_OK):
         reason = "Permission denied" if os.path.isdir(folder) else "No such file or directory"
         raise UsageError(f"{folder}: {reason}")
-    seen = {}
-    for path, out in zip(inputs, outputs):
-        if out in seen:
-            raise UsageError(f"{path}: its output {out} is also that of {seen[out]}")
-        seen[out] = path
-        if not _is_url(path) and os.path.exists(out) and os.path.samefile(path, out):
-            raise UsageError(f"{path}: the output would overwrite it")
     return outputs
 
 
@@ -196,21 +219,59 @@ def local_cluster(workers: Optional[int] = None, threads_per_worker: int = 1,
     # distributed already and does nothing else yet; each spawned worker
     # would import it again. A worker restarted later, while this process
     # runs other threads, is spawned as usual.
-    with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
-        return LocalCluster(
-            n_workers=workers or os.cpu_count() or 1,
-            threads_per_worker=threads_per_worker,
-            memory_limit=memory_limit,
-            processes=True,
-            host="127.0.0.1",
-            # Each node runs an HTTP server (health, metrics) whether or not
-            # it shows a dashboard: without an address of their own, those
-            # listen on every address. Bound here, the dashboards stay off.
-            dashboard_address="127.0.0.1:0",
-            scheduler_kwargs={"dashboard": False},
-            worker_dashboard_address="127.0.0.1:0",
-            silence_logs=logging.CRITICAL,
-        )
+    _watch_forked_workers()
+    global _forking
+    _forking = True
+    try:
+        with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
+            return LocalCluster(
+                n_workers=workers or os.cpu_count() or 1,
+                threads_per_worker=threads_per_worker,
+                memory_limit=memory_limit,
+                processes=True,
+                host="127.0.0.1",
+                # Each node runs an HTTP server (health, metrics) whether or not
+                # it shows a dashboard: without an address of their own, those
+                # listen on every address. Bound here, the dashboards stay off.
+                dashboard_address="127.0.0.1:0",
+                scheduler_kwargs={"dashboard": False},
+                worker_dashboard_address="127.0.0.1:0",
+                silence_logs=logging.CRITICAL,
+            )
+    finally:
+        _forking = False
+
+
+# Whether the processes forked now are the local cluster's workers.
+_forking = False
+_watching = False
+
+
+def _watch_forked_workers() -> None:
+    """Makes every worker forked for a local cluster end with the thread
+    that forked it (one per worker in this process, which lives as long as
+    the worker does) and ignore Ctrl-C, which a terminal sends to every
+    process of the command: the command ends them itself. Forked workers
+    hold the pipes by which Dask tells each of its workers that this
+    process is gone, and so kept each other going for half a minute after
+    it was killed; spawned workers do not, and are not touched."""
+    global _watching
+    if not _watching:
+        os.register_at_fork(after_in_child=_in_forked_worker)
+        _watching = True
+
+
+def _in_forked_worker() -> None:
+    if not _forking:
+        return
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    import ctypes
+
+    pr_set_pdeathsig = 1
+    parent = os.getppid()
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGKILL)
+    if os.getppid() != parent:  # it ended before the call
+        os._exit(1)
 
 
 def _connect(args: argparse.Namespace, stack: contextlib.ExitStack):
@@ -255,15 +316,42 @@ class _Closing:
 
 def main(argv: Optional[Sequence[str]] = None) -> int:
     args = _parse(argv)
+    signal.signal(signal.SIGINT, _first_interrupt)
+    paths: list = []
+    try:
+        return _run(args, paths)
+    except KeyboardInterrupt:
+        # Before the run began, or while it ended: what is kept is on disk.
+        return _interrupted(paths)
+
+
+def _run(args: argparse.Namespace, paths: list) -> int:
+    """The command, its arguments parsed; paths gets the inputs and outputs
+    once they are known."""
     try:
         inputs = _inputs(args.inputs, args.shared)
         outputs = _outputs(inputs, args.output)
+        if args.scheduler:
+            _check_address(args.scheduler)
     except UsageError as e:
         return _complain(str(e))
     except OSError as e:
         return _complain(_reason(e))
 
+    import quillet.dask
     from quillet.dask import _lines, _shared, _worker, summarize_files, summarize_shared
+
+    # Refusals come before a cluster is started: an output that would
+    # overwrite an input, work that --resume cannot continue.
+    try:
+        quillet.dask._checked_paths(inputs, outputs, args.length_class, args.resume,
+                                    args.shared)
+    except OSError as e:
+        return _complain(_reason(e))
+    except ValueError as e:
+        return _complain(str(e))
+    paths[:] = [inputs, outputs]
+    warnings.showwarning = _show_warning
 
     # This process reads and writes the lines in blocks of megabytes when
     # sending: its heap too keeps them (a third less CPU).
@@ -283,6 +371,9 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
             try:
                 summarize(inputs, outputs, client, args.length_class, progress,
                           resume=args.resume)
+            except quillet.dask.Interrupted as e:
+                # Said before the cluster is closed, which takes a moment.
+                return _tell_interrupted(e.kept, e.total)
             except Exception as e:  # told while the client's state is that of the run
                 return _complain(_failure(e, args, client))
     except Exception as e:
@@ -290,12 +381,73 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     return 0
 
 
+_told = False
+
+
+def _first_interrupt(signum, frame) -> None:
+    """Ctrl-C: ends the run as an exception, which keeps what is finished;
+    the next one ends the command at once."""
+    signal.signal(signal.SIGINT, _second_interrupt)
+    raise KeyboardInterrupt
+
+
+def _second_interrupt(signum, frame) -> None:
+    if not _told:
+        print(f"{PROGRAM}: interrupted; run again with --resume to finish", file=sys.stderr,
+              flush=True)
+    os._exit(INTERRUPTED)
+
+
+def _interrupted(paths: list) -> int:
+    """Says what a run stopped outside the summaries kept."""
+    if not paths:
+        return _tell_interrupted(None, None)
+    from quillet.dask import _interrupted as counted
+
+    found = counted(*paths)
+    return _tell_interrupted(found.kept, found.total)
+
+
+def _tell_interrupted(kept: Optional[int], total: Optional[int]) -> int:
+    """Prints the one line of an interrupted run; from here on, standard
+    error stays quiet (what closing a cluster in the middle of its work may
+    print is of no use). Returns the exit status."""
+    global _told
+    if kept is None:
+        print(f"{PROGRAM}: interrupted before the run began", file=sys.stderr)
+    else:
+        print(f"{PROGRAM}: interrupted: {kept} of {total} lines kept; run again with "
+              "--resume to finish", file=sys.stderr)
+    sys.stderr.flush()
+    _told = True
+    quiet = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(quiet, 2)
+    os.close(quiet)
+    return INTERRUPTED
+
+
+def _show_warning(message, category, filename, lineno, file=None, line=None) -> None:
+    """A ResumeWarning as one line of the command's; others as Python shows
+    them."""
+    from quillet.dask import ResumeWarning
+
+    if issubclass(category, ResumeWarning):
+        print(f"{PROGRAM}: {message}", file=sys.stderr)
+    else:
+        _python_show_warning(message, category, filename, lineno, file, line)
+
+
+_python_show_warning = warnings.showwarning
+
+
 def _failure(error: Exception, args: argparse.Namespace, client) -> str:
     """The message of a run that failed."""
     remote = args.scheduler or args.scheduler_file
     if client is None and remote and isinstance(error, OSError):
         return f"no scheduler at {remote}: {error}"
-    if client is not None and _lost(client):
+    # A lost scheduler shows first as a closed connection (an OSError); on
+    # a busy machine the client may take some seconds to learn why.
+    if client is not None and _lost(client, 10 if isinstance(error, OSError) else 2):
         return ("lost the scheduler; what is finished is kept: run the same command "
                 "with --resume to do the rest")
     if isinstance(error, OSError):
@@ -304,10 +456,11 @@ def _failure(error: Exception, args: argparse.Namespace, client) -> str:
     return f"the run failed: {type(error).__name__}: {error}"
 
 
-def _lost(client) -> bool:
-    """Whether client has lost its scheduler. A request to the scheduler
-    may fail a moment before the client learns that it is gone."""
-    deadline = time.monotonic() + 2
+def _lost(client, seconds: float) -> bool:
+    """Whether client has lost its scheduler, waiting up to seconds for it
+    to tell. A request to the scheduler may fail a moment before the client
+    learns that it is gone."""
+    deadline = time.monotonic() + seconds
     while client.status == "running" and time.monotonic() < deadline:
         time.sleep(0.05)
     return client.status not in ("running", "closed")

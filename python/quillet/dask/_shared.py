@@ -14,6 +14,7 @@ holds one block of lines and its results at a time.
 
 from __future__ import annotations
 
+import contextlib
 import io
 import os
 import shutil
@@ -132,26 +133,11 @@ def summarize_range(url: str, start: int, end: int, first_number: int,
 
 # --- joining the parts ---------------------------------------------------------
 #
-# A local output is joined as its parts come: OUTPUT.parts/joined-K-SIZE
-# holds parts 0 to K-1 in its first SIZE bytes (anything after them is
-# from a round of the join that died), and a round appends the parts that
-# follow, renames the file for them and removes them. The last round gives
-# the file the output's name. Elsewhere (a file system without appends) the
-# parts are joined at the end, in one copy.
-
-
-def _joined_name(folder: str, joined: int, size: int) -> str:
-    return f"{folder}/joined-{joined:05d}-{size}"
-
-
-def joined_in(names: Sequence[str]) -> Optional[tuple[str, int]]:
-    """(the name, the parts it holds) of the joined file among the names of
-    a parts folder, or None."""
-    for name in names:
-        fields = name.split("-")
-        if len(fields) == 3 and fields[0] == "joined" and all(f.isdigit() for f in fields[1:]):
-            return name, int(fields[1])
-    return None
+# A local output is joined as its parts come (see _lines.joined_name): a
+# round appends the parts that follow the joined ones, renames the joined
+# file for them and removes them. The last round gives the file the
+# output's name. Elsewhere (a file system without appends) the parts are
+# joined at the end, in one copy.
 
 
 def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first: int,
@@ -165,7 +151,7 @@ def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first
     size = 0
     if joined is not None:
         size = int(joined.rsplit("-", 1)[1])
-    found = joined_in(os.listdir(folder)) if os.path.isdir(folder) else None
+    found = _lines.joined_in(os.listdir(folder)) if os.path.isdir(folder) else None
     if found is not None and found[1] >= last:
         renamed = f"{folder}/{found[0]}"
     elif found is None and last == len(parts) and (
@@ -185,7 +171,7 @@ def append_parts(output: str, joined: Optional[str], parts: Sequence[str], first
                     _append_file(f, out)
             out.flush()
             size = os.fstat(out.fileno()).st_size
-        renamed = _joined_name(folder, last, size)
+        renamed = _lines.joined_name(folder, last, size)
         os.rename(source, renamed)
         for part in parts[first:last]:
             os.remove(part)
@@ -210,6 +196,26 @@ def join_parts(parts: Sequence[str], output: str) -> int:
     return size
 
 
+def plan(url: str, length_class: int, range_bytes: Optional[int]) -> dict:
+    """The plan of a run over the input at url, before its ranges are
+    counted: what a resume must find the same, and the ranges (none if
+    range_bytes is None)."""
+    fs, path = _filesystem(url)
+    info = fs.info(path)
+    ranges = range_bounds(info["size"], range_bytes) if range_bytes else []
+    return {"mode": "shared", "input": url, "size": info["size"],
+            "mtime": str(info.get("mtime", info.get("LastModified", ""))),
+            "length_class": length_class, "range_bytes": range_bytes,
+            "ranges": [list(r) for r in ranges], "counts": None}
+
+
+def check_resume(url: str, output: str, length_class: int, resume: bool) -> None:
+    """Raises ResumeError if resume cannot continue the work an earlier run
+    left for output (see _lines.kept_plan). Changes nothing."""
+    fs, path = _filesystem(output)
+    _lines.kept_plan(fs, path, plan(url, length_class, None), resume)
+
+
 def _part_name(output: str, number: int) -> str:
     return f"{_lines.parts_folder(output)}/part-{number:05d}"
 
@@ -226,32 +232,28 @@ class _Output:
         self.fs, self.output = _filesystem(output)
         self.length_class = length_class
         self.local = _lines.is_local(self.fs)
-        self.complete = _lines.finished(self.fs, self.output, resume)
+        self.complete = _lines.finished(self.fs, self.output, resume, url)
         if self.complete:
             return
-        in_fs, in_path = _filesystem(url)
-        info = in_fs.info(in_path)
-        self.ranges = range_bounds(info["size"], range_bytes)
-        self.record = {"mode": "shared", "input": url, "size": info["size"],
-                       "mtime": str(info.get("mtime", info.get("LastModified", ""))),
-                       "length_class": length_class, "range_bytes": range_bytes,
-                       "ranges": [list(r) for r in self.ranges]}
-        folder = _lines.parts_folder(self.output)
-        kept = _lines.read_plan(self.fs, folder) if resume else None
+        self.record = plan(url, length_class, range_bytes)
+        kept = _lines.start_folder(self.fs, self.output, self.record, resume)
+        if kept is not None and not isinstance(kept.get("ranges"), list):  # not whole
+            kept = _lines.start_folder(self.fs, self.output, self.record, resume=False)
         names: set = set()
-        if kept is not None and {k: v for k, v in kept.items() if k != "counts"} == self.record:
+        if kept is not None:
+            # The ranges of the run resumed, whatever the range size now.
+            for key in ("range_bytes", "ranges", "counts"):
+                self.record[key] = kept.get(key)
+            folder = _lines.parts_folder(self.output)
             names = {p.rsplit("/", 1)[-1] for p in self.fs.ls(folder, detail=False)}
-            self.record["counts"] = kept.get("counts")
-        else:
-            self.record["counts"] = None
-            _lines.start_folder(self.fs, self.output, self.record, resume=False)
+        self.ranges = [tuple(r) for r in self.record["ranges"]]
         self.counts = self.record["counts"] or [None] * len(self.ranges)
         self.uncounted = self.counts.count(None)
         # Parts by URL, which the workers open; a local output's by path,
         # which the rounds of its join open as files.
         where = self.output if self.local else self.output_url
         self.parts = [_part_name(where, n) for n in range(len(self.ranges))]
-        found = joined_in(names) if self.local else None
+        found = _lines.joined_in(names) if self.local else None
         self.joined, self.in_joined = found if found is not None else (None, 0)
         self.done = [n < self.in_joined or f"part-{n:05d}" in names
                      for n in range(len(self.ranges))]
@@ -353,19 +355,28 @@ def summarize_shared(
     jobs = [job for job in jobs if not job.complete]
     # The results are fetched in the client's own thread, rather than each
     # by a call of this one into it.
-    running = as_completed(with_results=True)
+    running = as_completed(with_results=True, loop=client.loop)
     handlers = {}  # the key of each task -> what to do with its result
+    futures = {}  # the key of each task -> its future, while it runs
 
     def submit(handler: Callable, task: Callable, *args: Any, priority: int = 0) -> None:
         future = client.submit(task, *args, pure=False, priority=priority)
         handlers[future.key] = handler
+        futures[future.key] = future
         running.add(future)
 
-    for job in jobs:
-        job.start(submit)
-    total = sum(end - start for job in jobs for start, end in job.ranges)
-    for future, result in running:
-        handlers.pop(future.key)(result, submit)
-        if progress is not None:
-            progress(sum(job.bytes_done for job in jobs), total)
+    try:
+        for job in jobs:
+            job.start(submit)
+        total = sum(end - start for job in jobs for start, end in job.ranges)
+        for future, result in running:
+            futures.pop(future.key)
+            handlers.pop(future.key)(result, submit)
+            if progress is not None:
+                progress(sum(job.bytes_done for job in jobs), total)
+    finally:
+        if futures and client.status == "running":
+            # Best effort: the error that ended the run is the one to tell.
+            with contextlib.suppress(Exception):
+                client.cancel(list(futures.values()))
     return sum(job.written for job in jobs)
