@@ -85,11 +85,17 @@ def time_cli(cli, path, runs):
     return statistics.median(times) * 1000
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
 def serve(folder):
-    handler = lambda *a, **k: http.server.SimpleHTTPRequestHandler(*a, directory=folder, **k)
-    http.server.SimpleHTTPRequestHandler.extensions_map[".wasm"] = "application/wasm"
+    handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.RequestHandlerClass.log_message = lambda *a: None
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
