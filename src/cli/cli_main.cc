@@ -16,7 +16,9 @@
 #include "cli/output_gate.h"
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
+#include "front/notes.h"
 #include "front/ordered_runs.h"
+#include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
@@ -153,19 +155,36 @@ struct FileRun {
   bool several;  // more than one file: named outputs and messages
 };
 
+// The members of the --json object of a finished run, in the schema asked
+// for; notes are the input's (schema 2 only).
+void AppendResultMembers(std::string& out, const FileRun& run, const Workspace& ws,
+                         std::optional<Language> language, std::size_t replaced,
+                         const std::vector<front::Note>& notes) {
+  if (run.options.schema >= front::kResultSchema) {
+    front::AppendResultV2Members(out, ws, language, replaced, notes);
+  } else {
+    AppendWorkspaceJsonMembers(out, ws, language);
+  }
+}
+
 // The output of a finished run: the plain summary, or the --json object
 // (with "file" first when there are several files).
 std::string RenderOutput(const FileRun& run, const std::string& path, const Workspace& ws,
-                         std::optional<Language> language) {
+                         std::optional<Language> language, std::size_t replaced = 0,
+                         const std::vector<front::Note>& notes = {}) {
   if (!run.options.json) return FromFieldText(ws.fields.output, run.options.encoding) + "\n";
-  if (!run.several) return WorkspaceJson(ws, language) + "\n";
+  if (!run.several) {
+    std::string out = "{";
+    AppendResultMembers(out, run, ws, language, replaced, notes);
+    return out + "}\n";
+  }
   // A file name may be any bytes: the JSON library writes it, as it writes
   // the error objects.
   std::string out = "{\"file\":";
   out += nlohmann::ordered_json(path).dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   out += ',';
-  AppendWorkspaceJsonMembers(out, ws, language);
+  AppendResultMembers(out, run, ws, language, replaced, notes);
   out += "}\n";
   return out;
 }
@@ -219,7 +238,9 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
     outcome.messages.push_back(name + ": " + why);
   }
-  outcome.output = RenderOutput(run, path, ws, language);
+  std::vector<front::Note> notes;
+  if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
+  outcome.output = RenderOutput(run, path, ws, language, replaced, notes);
   return outcome;
 }
 
@@ -306,6 +327,7 @@ int RunBatch(const CliOptions& options, OutputGate& gate) {
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.default_length_class = options.length_class;
+  batch.schema = options.schema;
   // The input stays open: on a failed write a reader may still wait on it
   // until the process ends.
   GateOutput output(gate);
