@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "front/jsonl_batch.h"
+#include "front/result_v2.h"
 #include "server/batch_pipe.h"
 
 namespace quillet::server {
@@ -45,9 +46,9 @@ constexpr int kMaxBatches = 8;
 
 // The answer of a summary; a run that throws (out of memory, most likely)
 // fails this request only.
-Response AnswerSafely(const Routes& routes, const Request& request) {
+Response AnswerSafely(const Routes& routes, Route route, const Request& request) {
   try {
-    return routes.Answer(Route::kSummarize, request);
+    return routes.Answer(route, request);
   } catch (const std::exception& e) {
     return ErrorResponse(http::status::internal_server_error,
                          std::string("internal error: ") + e.what());
@@ -185,7 +186,7 @@ void Session::OnHeader(beast::error_code ec) {
     if (!header_parser_->is_done()) keep_alive_ = false;
     return Send(std::move(*refusal));
   }
-  if (route_ == Route::kBatch) return StartBatch();
+  if (route_ == Route::kBatch || route_ == Route::kBatchV2) return StartBatch();
   body_parser_.emplace(std::move(*header_parser_));
   header_parser_.reset();
   body_parser_->body_limit(context_.routes.max_body());
@@ -230,11 +231,14 @@ void Session::OnBody(beast::error_code ec) {
 
 void Session::Dispatch(Request request) {
   body_parser_.reset();
-  if (route_ != Route::kSummarize) return Send(context_.routes.Answer(route_, request));
+  if (route_ != Route::kSummarize && route_ != Route::kSummarizeV2) {
+    return Send(context_.routes.Answer(route_, request));
+  }
   context_.metrics.AddBytes(request.body().size());
   context_.metrics.SummaryStarted();
-  asio::post(context_.pool, [self = shared_from_this(), request = std::move(request)]() mutable {
-    Response response = AnswerSafely(self->context_.routes, request);
+  asio::post(context_.pool, [self = shared_from_this(), route = route_,
+                             request = std::move(request)]() mutable {
+    Response response = AnswerSafely(self->context_.routes, route, request);
     self->context_.metrics.SummaryEnded();
     const auto executor = self->stream_.get_executor();
     asio::post(executor,
@@ -338,6 +342,7 @@ void Session::StartBatch() {
   }
   front::BatchOptions options;
   options.jobs = context_.jobs;
+  if (route_ == Route::kBatchV2) options.schema = front::kResultSchema;
   std::thread([self = shared_from_this(), pipe = batch_->pipe, options]() mutable {
     std::string error;
     const bool ok = front::RunJsonlBatch(pipe, "the request body", *pipe, "the connection",

@@ -11,6 +11,7 @@
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
+#include "server/api_v2.h"
 #include "server/web_files.h"
 #include "workspace/workspace.h"
 
@@ -56,7 +57,7 @@ bool IsBatchType(std::string_view type) {
 }
 
 bool NeedsToken(std::string_view path) {
-  return path.starts_with("/v1/") || path == "/metrics";
+  return path.starts_with("/v1/") || path.starts_with("/v2/") || path == "/metrics";
 }
 
 // The token of an Authorization header, "Bearer TOKEN" (the scheme in any
@@ -73,9 +74,11 @@ std::string_view BearerToken(std::string_view authorization) {
   return begin == std::string_view::npos ? std::string_view() : authorization.substr(begin);
 }
 
+bool IsSummary(Route route) { return route == Route::kSummarize || route == Route::kSummarizeV2; }
+bool IsBatch(Route route) { return route == Route::kBatch || route == Route::kBatchV2; }
+
 http::verb AllowedMethod(Route route) {
-  return route == Route::kSummarize || route == Route::kBatch ? http::verb::post
-                                                              : http::verb::get;
+  return IsSummary(route) || IsBatch(route) ? http::verb::post : http::verb::get;
 }
 
 Response TextResponse(std::string_view type, std::string body) {
@@ -138,6 +141,10 @@ Route RouteOf(std::string_view target) {
   if (path == "/v1/summarize") return Route::kSummarize;
   if (path == "/v1/batch") return Route::kBatch;
   if (path == "/v1/samples") return Route::kSamples;
+  if (path == "/v2/summarize") return Route::kSummarizeV2;
+  if (path == "/v2/batch") return Route::kBatchV2;
+  if (path == "/openapi.json") return Route::kOpenApi;
+  if (path == "/docs") return Route::kDocs;
   if (path == "/healthz") return Route::kHealth;
   if (path == "/metrics") return Route::kMetrics;
   if (path == "/" || (path.size() > 1 && FindWebFile(path.substr(1)) != nullptr)) {
@@ -154,6 +161,10 @@ std::string_view RouteName(Route route) {
     case Route::kSamples: return "samples";
     case Route::kSummarize: return "summarize";
     case Route::kBatch: return "batch";
+    case Route::kSummarizeV2: return "summarize_v2";
+    case Route::kBatchV2: return "batch_v2";
+    case Route::kOpenApi: return "openapi";
+    case Route::kDocs: return "docs";
     case Route::kUnknown: break;
   }
   return "unknown";
@@ -261,9 +272,9 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
     response.set(http::field::allow, http::to_string(allowed));
     return response;
   }
-  if (route == Route::kSummarize || route == Route::kBatch) {
+  if (IsSummary(route) || IsBatch(route)) {
     const std::string type = MediaType(header[http::field::content_type]);
-    const bool taken = route == Route::kBatch
+    const bool taken = IsBatch(route)
                            ? IsBatchType(type)
                            : type == "application/json" || IsRawType(type);
     if (!taken) {
@@ -276,7 +287,7 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
   }
   // A batch streams, so only what is held whole has a size limit.
   const auto length = header.find(http::field::content_length);
-  if (route != Route::kBatch && length != header.end()) {
+  if (!IsBatch(route) && length != header.end()) {
     std::size_t size = 0;
     const std::string_view text = length->value();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
@@ -299,6 +310,12 @@ Response Routes::Answer(Route route, const Request& request) const {
       return TextResponse("application/json", samples_);
     case Route::kSummarize:
       return Summarize(request);
+    case Route::kSummarizeV2:
+      return SummarizeV2(request);
+    case Route::kOpenApi:
+      return TextResponse("application/json", std::string(OpenApiDescription()));
+    case Route::kDocs:
+      return TextResponse("text/html; charset=utf-8", std::string(ApiReferencePage()));
     case Route::kPage: {
       std::string_view name = PathOf(request.target()).substr(1);
       if (name.empty()) name = "index.html";
@@ -307,6 +324,7 @@ Response Routes::Answer(Route route, const Request& request) const {
       return TextResponse(ContentTypeOf(file->name), std::string(file->bytes));
     }
     case Route::kBatch:
+    case Route::kBatchV2:
     case Route::kUnknown:
       break;
   }

@@ -29,7 +29,11 @@ using Request = http::request<http::string_body>;
 using RequestHeader = http::request_header<>;
 using Response = http::response<http::string_body>;
 
-enum class Route { kPage, kHealth, kMetrics, kSamples, kSummarize, kBatch, kUnknown };
+enum class Route {
+  kPage, kHealth, kMetrics, kSamples, kSummarize, kBatch,
+  kSummarizeV2, kBatchV2, kOpenApi, kDocs,  // see api_v2.h
+  kUnknown
+};
 
 // The route of a request target (any query is ignored).
 Route RouteOf(std::string_view target);
