@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,6 +35,9 @@ using front::BatchOutput;
 using front::DescriptorInput;
 using front::FromFieldText;
 using front::InputName;
+using front::Note;
+using front::NoteLine;
+using front::NoSummaryNote;
 using front::OpenInput;
 using front::ReadInput;
 using front::ReplacedMessage;
@@ -124,23 +128,6 @@ std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The one diagnostic of a finished run without a summary; empty when there
-// is none to give.
-std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
-                            std::optional<Language> language) {
-  if (article.empty()) return "no summary: the article is empty";
-  if (!language) {
-    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-           "English (it holds no letter e)";
-  }
-  // The workspace, not a second reading of the rules, tells that no piece
-  // of the article was taken as a sentence.
-  if (ws.SentenceTable.RowCount() == 0) {
-    return "no summary: no sentence of the article is long enough (15 bytes or more)";
-  }
-  return "";
-}
-
 // What summarising one article file came to.
 struct FileOutcome {
   std::string output;                 // for standard output
@@ -208,18 +195,19 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   const std::string name = InputName(path);
   ArticleInput input;
   input.length_class = run.options.length_class;
-  std::size_t replaced = 0;
   std::string bytes;
   std::string error;
-  std::string note;
-  if (!ReadInput(path, &bytes, &error) ||
-      !ToFieldText(bytes, run.options.encoding, name, &input.article, &replaced, &error,
-                   &note)) {
-    return Refused(run, path, error);
+  front::FieldTextRead read;
+  Note refusal{};
+  if (!ReadInput(path, &bytes, &error)) return Refused(run, path, error);
+  if (!front::ReadFieldText(bytes, run.options.encoding, true, &read, &refusal)) {
+    return Refused(run, path, NoteLine(name, std::span(&refusal, 1)));
   }
   std::string().swap(bytes);
+  input.article = std::move(read.text);
+  std::size_t replaced = read.replaced;
   FileOutcome outcome;
-  if (!note.empty()) outcome.messages.push_back(note);
+  if (!read.notes.empty()) outcome.messages.push_back(NoteLine(name, read.notes));
   if (run.options.title_line) {
     TitledArticle titled = SplitTitleLine(input.article);
     input.title = std::move(titled.title);
@@ -235,10 +223,12 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
-    outcome.messages.push_back(name + ": " + why);
+  if (const std::optional<Note> why = NoSummaryNote(input.article, ws, language)) {
+    outcome.messages.push_back(NoteLine(name, std::span(&*why, 1)));
   }
-  std::vector<front::Note> notes;
+  // Schema 2 carries the notes on reading the article; the note on an
+  // empty summary it makes itself.
+  std::vector<Note> notes = std::move(read.notes);
   if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
   outcome.output = RenderOutput(run, path, ws, language, replaced, notes);
   return outcome;
@@ -302,8 +292,8 @@ int RunSample(const CliOptions& options, OutputGate& gate) {
   input.article = sample.text;
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
-    Complain("the sample: " + why);
+  if (const std::optional<Note> why = NoSummaryNote(input.article, ws, language)) {
+    Complain(NoteLine("the sample", std::span(&*why, 1)));
   }
   const Title no_title;
   const FileRun run{options, no_title, false};

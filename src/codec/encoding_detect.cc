@@ -197,10 +197,12 @@ void FromUtf8(std::string_view utf8, ReadEncoding encoding, DecodedText* decoded
   decoded->text = Utf8ToGbk(utf8, &decoded->replaced);
 }
 
-bool RefuseNul(std::string_view bytes, std::size_t base, std::string* error) {
+bool RefuseNul(std::string_view bytes, std::size_t base, DecodedText* decoded,
+               std::string* error) {
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return false;
   *error = "NUL byte at offset " + std::to_string(base + nul);
+  decoded->refused_nul = true;
   return true;
 }
 
@@ -222,7 +224,7 @@ bool DecodePlainUtf8(std::string_view bytes, DecodedText* decoded) {
 bool DecodeUtf8(std::string_view bytes, std::size_t base, DecodedText* decoded,
                 std::string* error) {
   if (DecodePlainUtf8(bytes, decoded)) return true;
-  if (RefuseNul(bytes, base, error)) return false;
+  if (RefuseNul(bytes, base, decoded, error)) return false;
   std::size_t end = bytes.size();
   if (const std::optional<std::size_t> bad = FindInvalidUtf8(bytes)) {
     if (!IsCutUtf8(bytes.substr(*bad))) {
@@ -238,7 +240,7 @@ bool DecodeUtf8(std::string_view bytes, std::size_t base, DecodedText* decoded,
 
 bool DecodeGbk(std::string_view bytes, std::size_t base, DecodedText* decoded,
                std::string* error) {
-  if (RefuseNul(bytes, base, error)) return false;
+  if (RefuseNul(bytes, base, decoded, error)) return false;
   decoded->encoding = ReadEncoding::kGbk;
   decoded->text = GbkText(bytes);
   return true;
@@ -246,7 +248,7 @@ bool DecodeGbk(std::string_view bytes, std::size_t base, DecodedText* decoded,
 
 bool DecodeGb18030(std::string_view bytes, std::size_t base, DecodedText* decoded,
                    std::string* error) {
-  if (RefuseNul(bytes, base, error)) return false;
+  if (RefuseNul(bytes, base, decoded, error)) return false;
   std::string utf8;
   bool cut = false;
   if (const std::optional<std::size_t> bad =
@@ -269,6 +271,7 @@ bool DecodeUtf16(std::string_view bytes, std::size_t base, bool big_endian,
     const std::string at = OffsetText(base + problem->offset);
     if (problem->what == nullptr) {
       *error = "NUL character at " + at;
+      decoded->refused_nul = true;
       return false;
     }
     if (!problem->cut) {

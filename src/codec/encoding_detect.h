@@ -59,6 +59,10 @@ struct DecodedText {
   // Set when the input ended inside a character, whose bytes were dropped:
   // the offset of its first byte.
   std::optional<std::size_t> cut_at;
+  // Set when DecodeText refused the input for a NUL byte (or character),
+  // which no text can hold, rather than for bytes that are not text in
+  // the encoding.
+  bool refused_nul = false;
 };
 
 // Decodes bytes in the given encoding into *decoded. On a refusal returns

@@ -49,6 +49,12 @@ Note GuessedEncodingNote(std::size_t offset) {
               "not UTF-8 (byte offset " + std::to_string(offset) + "), read as GB18030"};
 }
 
+Note CutOffInputNote(ReadEncoding encoding, std::size_t offset, bool dropped) {
+  return Note{NoteCode::kCutOffInput, "incomplete " + std::string(EncodingName(encoding)) +
+                                          " character at byte offset " +
+                                          std::to_string(offset) +
+                                          (dropped ? " dropped (cut off?)" : " (cut off?)")};
+}
 
 Note TooLargeNote(std::optional<std::size_t> size) {
   return Note{NoteCode::kTooLarge, TooLargeReason(size)};

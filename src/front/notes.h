@@ -67,13 +67,18 @@ Note ReplacedCharactersNote(std::size_t count);
 // the offset of the first byte that is not UTF-8.
 Note GuessedEncodingNote(std::size_t offset);
 
+// cut_off_input for a last character of encoding that begins at offset
+// and was cut off: dropped ("incomplete UTF-8 character at byte offset N
+// dropped (cut off?)") or, when refused, "incomplete UTF-8 character at
+// byte offset N (cut off?)".
+Note CutOffInputNote(ReadEncoding encoding, std::size_t offset, bool dropped);
 
 // too_large, for the size of an input over the limit (nullopt: more than
 // the limit, not read further): "too large (N bytes; the limit is 16 MiB)".
 Note TooLargeNote(std::optional<std::size_t> size);
 
-// unknown_member: "unknown member \"NAME\" ignored" (what names a member
-// in messages: "member" for JSON, "parameter" for a query).
+// unknown_member: "unknown member \"NAME\" ignored" (what names it in
+// the message: "member" for JSON, "parameter" for a query).
 Note UnknownMemberNote(std::string_view name, std::string_view what = "member");
 
 // The line the command line prints for notes (without its program name and

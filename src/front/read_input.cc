@@ -123,38 +123,47 @@ std::string WithoutFinalLineBreak(std::string bytes) {
   return bytes;
 }
 
+bool ReadFieldText(std::string_view bytes, Encoding encoding, bool drop_cut_off,
+                   FieldTextRead* read, Note* refusal) {
+  DecodedText decoded;
+  std::string error;
+  if (!DecodeText(bytes, encoding, &decoded, &error)) {
+    *refusal = Note{decoded.refused_nul ? NoteCode::kNulByte : NoteCode::kNotText, error};
+    return false;
+  }
+  read->notes.clear();
+  if (decoded.guessed_after) read->notes.push_back(GuessedEncodingNote(*decoded.guessed_after));
+  if (decoded.cut_at) {
+    // Bytes are dropped only where the user is told so.
+    if (!drop_cut_off) {
+      *refusal = CutOffInputNote(decoded.encoding, *decoded.cut_at, false);
+      return false;
+    }
+    read->notes.push_back(CutOffInputNote(decoded.encoding, *decoded.cut_at, true));
+  }
+  read->text = GbkText(ToCrLf(decoded.text.view()));
+  read->encoding = decoded.encoding;
+  read->replaced = decoded.replaced;
+  return true;
+}
+
 bool ToFieldText(std::string_view bytes, Encoding encoding,
                  const std::string& name, GbkText* text, std::size_t* replaced,
                  std::string* error, std::string* note) {
-  DecodedText decoded;
-  if (!DecodeText(bytes, encoding, &decoded, error)) {
-    *error = name + ": " + *error;
+  FieldTextRead read;
+  Note refusal{};
+  if (!ReadFieldText(bytes, encoding, note != nullptr, &read, &refusal)) {
+    *error = NoteLine(name, std::span(&refusal, 1));
     return false;
   }
-  std::string said;
-  if (decoded.guessed_after) {
-    said = "not UTF-8 (byte offset " + std::to_string(*decoded.guessed_after) +
-           "), read as GB18030";
-  }
-  if (decoded.cut_at) {
-    const std::string cut = "incomplete " + std::string(EncodingName(decoded.encoding)) +
-                            " character at byte offset " + std::to_string(*decoded.cut_at);
-    // Bytes are dropped only where the user is told so.
-    if (note == nullptr) {
-      *error = name + ": " + cut + " (cut off?)";
-      return false;
-    }
-    said += (said.empty() ? "" : "; ") + cut + " dropped (cut off?)";
-  }
-  if (!said.empty() && note != nullptr) *note = name + ": " + said;
-  *text = GbkText(ToCrLf(decoded.text.view()));
-  *replaced += decoded.replaced;
+  if (!read.notes.empty() && note != nullptr) *note = NoteLine(name, read.notes);
+  *text = std::move(read.text);
+  *replaced += read.replaced;
   return true;
 }
 
 std::string ReplacedMessage(std::size_t replaced) {
-  return std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
-         " that GBK cannot hold replaced by \"?\"";
+  return ReplacedCharactersNote(replaced).message;
 }
 
 std::string FromFieldText(const GbkText& text, Encoding encoding) {

@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codec/encoding_detect.h"
+#include "front/notes.h"
 #include "text/gbk_text.h"
 
 namespace quillet::front {
@@ -56,24 +58,38 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
 // The bytes without one final line break (LF, CR LF or a lone CR).
 std::string WithoutFinalLineBreak(std::string bytes);
 
+// What reading an input's bytes into a field text came to.
+struct FieldTextRead {
+  GbkText text;               // GBK, line breaks CR LF
+  ReadEncoding encoding = ReadEncoding::kUtf8;  // the encoding taken
+  std::size_t replaced = 0;   // characters that GBK cannot hold
+  std::vector<Note> notes;    // guessed_encoding, then cut_off_input
+};
+
 // Turns input bytes in the given encoding into a field text: a byte-order
 // mark at the start is dropped, the encoding found (with kAuto) or taken as
-// given, and every line break made CR LF; what GBK cannot hold becomes "?"
-// (their number is added to *replaced). Fails, with error "NAME: problem"
-// naming the byte offset, on a NUL byte and on bytes that are not text in
-// the encoding (see codec/encoding_detect.h). When kAuto guessed GB18030
-// and note is not null, *note says so: "NAME: not UTF-8 (byte offset N),
-// read as GB18030". Input that ends inside a character (cut off) is taken
-// without that character only when note is not null, which then says so:
-// "NAME: incomplete UTF-8 character at byte offset N dropped (cut off?)"
-// (after "read as GB18030; " when both are said); without a note it is
-// refused, "NAME: incomplete ... at byte offset N (cut off?)".
+// given, and every line break made CR LF; what GBK cannot hold is replaced
+// and counted. On a NUL byte and on bytes that are not text in the
+// encoding (see codec/encoding_detect.h) returns false with *refusal
+// (nul_byte, not_text) naming the byte offset. When kAuto guessed GB18030
+// the notes say so (guessed_encoding). Input that ends inside a character
+// (cut off) is taken without that character when drop_cut_off is set,
+// with a cut_off_input note, else refused with one.
+bool ReadFieldText(std::string_view bytes, Encoding encoding, bool drop_cut_off,
+                   FieldTextRead* read, Note* refusal);
+
+// ReadFieldText for an input named name in messages: on a refusal, error
+// is "NAME: message". When note is not null, cut-off input is dropped and
+// *note is the NoteLine of the notes ("NAME: not UTF-8 (byte offset N),
+// read as GB18030; incomplete UTF-8 character at byte offset N dropped
+// (cut off?)"), left as it is when there are none; without a note cut-off
+// input is refused. The count of replaced characters is added to
+// *replaced.
 bool ToFieldText(std::string_view bytes, Encoding encoding,
                  const std::string& name, GbkText* text, std::size_t* replaced,
                  std::string* error, std::string* note = nullptr);
 
-// The note on characters that GBK cannot hold, for a count above 0:
-// "N characters that GBK cannot hold replaced by "?"".
+// The message of ReplacedCharactersNote(replaced), for a count above 0.
 std::string ReplacedMessage(std::size_t replaced);
 
 // A field text as the plain output shows it: line breaks LF, GBK bytes for

@@ -1,5 +1,6 @@
 #include "server/api_v2.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,14 +61,6 @@ std::vector<std::string> UnknownParameters(std::string_view target) {
   return unknown;
 }
 
-// A message about the article without the name it carries: the request
-// has one article only.
-std::string WithoutName(std::string message) {
-  constexpr std::string_view kName = "article: ";
-  if (message.starts_with(kName)) message.erase(0, kName.size());
-  return message;
-}
-
 Response SummarizeRawV2(const Request& request) {
   RawQuery query;
   std::string error;
@@ -80,12 +73,13 @@ Response SummarizeRawV2(const Request& request) {
   }
   front::ArticleInput input;
   input.length_class = query.length_class;
-  std::size_t replaced = 0;
-  std::string note;
-  if (!front::ToFieldText(request.body(), query.encoding, "article", &input.article, &replaced,
-                          &error, &note)) {
-    return ErrorResponse(http::status::bad_request, WithoutName(error));
+  front::FieldTextRead read;
+  front::Note refusal{};
+  if (!front::ReadFieldText(request.body(), query.encoding, true, &read, &refusal)) {
+    return ErrorResponse(http::status::bad_request, refusal.message);
   }
+  input.article = std::move(read.text);
+  std::size_t replaced = read.replaced;
   if (query.title_line) {
     front::TitledArticle titled = front::SplitTitleLine(input.article);
     input.title = std::move(titled.title);
@@ -94,10 +88,7 @@ Response SummarizeRawV2(const Request& request) {
                                  &replaced, &error)) {
     return ErrorResponse(http::status::bad_request, error);
   }
-  std::vector<front::Note> notes;
-  if (!note.empty()) {
-    notes.push_back({front::NoteCode::kGuessedEncoding, WithoutName(note)});
-  }
+  std::vector<front::Note> notes = std::move(read.notes);
   if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
   for (const std::string& name : UnknownParameters(request.target())) {
     notes.push_back(front::UnknownMemberNote(name, "parameter"));
