@@ -3,10 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
+#include "text/decimal_conversion.h"
 #include "workspace/workspace.h"
 
 namespace quillet::front {
@@ -96,8 +95,7 @@ bool IsOverflowing(std::string_view number) {
   }
   if (magnitude != 309) return magnitude > 309;
   double value = 0;
-  return std::from_chars(number.data(), number.data() + number.size(), value).ec ==
-         std::errc::result_out_of_range;
+  return !DecimalToDouble(number, &value);
 }
 
 // A copy of line in which every number outside strings that is beyond the
@@ -179,6 +177,9 @@ class MemberReader {
   const std::string& problem() const { return problem_; }
   // Schema 2: the names of the members not read, each once, in order.
   const std::vector<std::string>& unknown() const { return unknown_; }
+  // Schema 2: the id holds containers nested deeper than kMaxIdDepth
+  // (then not kept whole).
+  bool id_too_deep() const { return id_too_deep_; }
 
   bool null() { return Scalar([] { return json(nullptr); }); }
   bool boolean(bool value) { return Scalar([=] { return json(value); }); }
@@ -229,6 +230,7 @@ class MemberReader {
   // built. Returns that place, or null when the value is skipped.
   json* Place(json value) {
     if (!id_stack_.empty()) {
+      if (id_stack_.back() == nullptr) return nullptr;  // below kMaxIdDepth
       json& container = *id_stack_.back();
       if (container.is_array()) {
         container.push_back(std::move(value));
@@ -247,7 +249,10 @@ class MemberReader {
   bool Open(json::value_t type) {
     if (depth_ == 0) is_object_ = type == json::value_t::object;
     if (!id_stack_.empty() || (depth_ == 1 && read_ && *read_ == "id")) {
-      id_stack_.push_back(Place(json(type)));  // the id, whole
+      // The id is built whole, down to kMaxIdDepth: deeper, its dump would
+      // recurse as deep.
+      if (id_stack_.size() >= kMaxIdDepth) id_too_deep_ = true;
+      id_stack_.push_back(id_too_deep_ ? nullptr : Place(json(type)));
     } else {
       Scalar([=] { return json(type); });
     }
@@ -261,6 +266,7 @@ class MemberReader {
   }
 
   bool schema2_ = false;
+  bool id_too_deep_ = false;
   std::vector<json*> id_stack_;  // the open containers of the id being built
   std::string id_key_;           // the name of the next value in one of them
   std::vector<std::string> unknown_;
@@ -391,6 +397,10 @@ std::string SummarizeJsonLine(std::string_view line, std::size_t number,
     if (!ReadMembers(line, &reader, &error)) return JsonlErrorLine(number, error);
     if (schema >= kResultSchema && reader.is_object()) {
       if (const auto member = reader.members().find("id"); member != reader.members().end()) {
+        if (reader.id_too_deep()) {
+          return JsonlErrorLine(number, "\"id\" is nested more than " +
+                                            std::to_string(kMaxIdDepth) + " levels deep");
+        }
         id = Dump(*member);
         if (id->size() > kMaxIdBytes) {
           const std::string size = std::to_string(id->size());

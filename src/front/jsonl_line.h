@@ -34,12 +34,15 @@ namespace quillet::front {
 // "id" when it has one, then the members of the schema 2 object (see
 // result_v2.h)}, whose notes name every member not known, and an error
 // line carries the id behind the message when the line was an object with
-// a usable one. An id over kMaxIdBytes as JSON is an error.
+// a usable one. An id over kMaxIdBytes as JSON, or with containers nested
+// more than kMaxIdDepth levels deep, is an error.
 std::string SummarizeJsonLine(std::string_view line, std::size_t number,
                               int default_length_class, int schema = 1);
 
-// The largest "id" a schema 2 line may carry, as compact JSON.
+// The largest "id" a schema 2 line may carry, as compact JSON, and its
+// deepest nesting of arrays and objects.
 inline constexpr std::size_t kMaxIdBytes = 4096;
+inline constexpr std::size_t kMaxIdDepth = 64;
 
 // {"line": number, "error": message}, without a line break.
 std::string JsonlErrorLine(std::size_t number, const std::string& message);

@@ -61,8 +61,18 @@ Note TooLargeNote(std::optional<std::size_t> size) {
 }
 
 Note UnknownMemberNote(std::string_view name, std::string_view what) {
+  // A name can be as long as the request: the note shows its head, cut
+  // between two UTF-8 characters.
+  constexpr std::size_t kShown = 80;
+  std::string shown(name.substr(0, kShown));
+  if (name.size() > kShown) {
+    while (!shown.empty() && (static_cast<unsigned char>(name[shown.size()]) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    shown += "...";
+  }
   return Note{NoteCode::kUnknownMember,
-              "unknown " + std::string(what) + " \"" + std::string(name) + "\" ignored"};
+              "unknown " + std::string(what) + " \"" + shown + "\" ignored"};
 }
 
 std::string NoteLine(std::string_view name, std::span<const Note> notes) {

@@ -78,7 +78,8 @@ Note CutOffInputNote(ReadEncoding encoding, std::size_t offset, bool dropped);
 Note TooLargeNote(std::optional<std::size_t> size);
 
 // unknown_member: "unknown member \"NAME\" ignored" (what names it in
-// the message: "member" for JSON, "parameter" for a query).
+// the message: "member" for JSON, "parameter" for a query); a name over 80
+// bytes shows its head and "...".
 Note UnknownMemberNote(std::string_view name, std::string_view what = "member");
 
 // The line the command line prints for notes (without its program name and

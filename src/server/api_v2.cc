@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/gbk_codec.h"
 #include "front/jsonl_line.h"
 #include "front/notes.h"
 #include "front/read_input.h"
@@ -48,8 +49,12 @@ std::vector<std::string> UnknownParameters(std::string_view target) {
     const std::size_t amp = rest.find('&');
     const std::string_view pair = rest.substr(0, amp);
     rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    const std::string_view raw = pair.substr(0, pair.find('='));
     std::string name;
-    if (pair.empty() || !PercentDecode(pair.substr(0, pair.find('=')), &name)) continue;
+    if (pair.empty() || !PercentDecode(raw, &name)) continue;
+    // A note is UTF-8: a name that decodes to other bytes is shown as sent.
+    if (FindInvalidUtf8(name)) name = std::string(raw);
+    if (FindInvalidUtf8(name)) continue;
     if (name == "title" || name == "length_class" || name == "title_line" ||
         name == "encoding") {
       continue;
