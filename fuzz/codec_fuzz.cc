@@ -1,8 +1,8 @@
 // Fuzzes the conversions between Unicode and GBK of the front ends.
 //
 // GBK side: GBK bytes converted to UTF-8 and back keep every well-formed
-// GBK character and come back with one "?" for each byte that begins none
-// (such a byte turns into U+FFFD, which GBK does not hold). The input is
+// GBK character and come back with one blank for each byte that begins
+// none (such a byte turns into U+FFFD, which GBK does not hold). The input is
 // taken once as it is and once mapped onto well-formed characters only,
 // where the round trip must be the identity. Which byte pairs are GBK
 // characters is asked of iconv pair by pair, once, at start-up.
@@ -97,7 +97,7 @@ const GbkCharacters& Characters() {
 }
 
 // What the round trip must give: well-formed characters kept, every other
-// byte a "?", the scan going on at the next byte.
+// byte a blank, the scan going on at the next byte.
 std::string ExpectedRoundTrip(std::string_view gbk) {
   const GbkCharacters& characters = Characters();
   std::string out;
@@ -112,7 +112,7 @@ std::string ExpectedRoundTrip(std::string_view gbk) {
       out += gbk.substr(i, 2);
       i += 2;
     } else {
-      out += '?';
+      out += ' ';
       i += 1;
     }
   }

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cxxabi.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "front/notes.h"
 #include "front/read_input.h"
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
@@ -65,26 +67,29 @@ std::string TypeName(py::handle value) { return Py_TYPE(value.ptr())->tp_name; }
 struct TextArg {
   py::object owner;
   std::string_view bytes;
-  front::Encoding encoding = front::Encoding::kUtf8;
+  bool is_bytes = false;  // else a str, whose bytes are UTF-8
+};
+
+// How bytes are read: the encoding asked for, and whether it is the
+// default GBK that warns of bytes that look like UTF-8.
+struct BytesEncoding {
+  front::Encoding encoding = front::Encoding::kGbk;
+  bool is_default = true;
 };
 
 // Reads value, named name in messages, as the command line reads an input:
-// a str as UTF-8, bytes as GBK. Refuses what quillet-cli refuses: another
-// type, a NUL character, a lone surrogate (not UTF-8) and more than
-// kMaxInputBytes bytes.
+// a str as UTF-8, bytes in the encoding asked for. Refuses what quillet-cli
+// refuses: another type, a NUL character, a lone surrogate (not UTF-8) and
+// more than kMaxInputBytes bytes.
 std::optional<Problem> ReadText(py::handle value, const std::string& name, TextArg* arg) {
   arg->owner = py::reinterpret_borrow<py::object>(value);
+  arg->is_bytes = false;
   if (PyBytes_Check(value.ptr())) {
     char* data = nullptr;
     Py_ssize_t size = 0;
     PyBytes_AsStringAndSize(value.ptr(), &data, &size);
     arg->bytes = std::string_view(data, static_cast<std::size_t>(size));
-    arg->encoding = front::Encoding::kGbk;
-    if (const void* nul = std::memchr(data, 0, arg->bytes.size())) {
-      return Problem{PyExc_ValueError,
-                     name + ": NUL byte at offset " +
-                         std::to_string(static_cast<const char*>(nul) - data)};
-    }
+    arg->is_bytes = true;
   } else if (PyUnicode_Check(value.ptr())) {
     const Py_ssize_t nul =
         PyUnicode_FindChar(value.ptr(), 0, 0, PyUnicode_GetLength(value.ptr()), 1);
@@ -100,7 +105,6 @@ std::optional<Problem> ReadText(py::handle value, const std::string& name, TextA
                      name + ": holds a lone surrogate, which is not UTF-8"};
     }
     arg->bytes = std::string_view(data, static_cast<std::size_t>(size));
-    arg->encoding = front::Encoding::kUtf8;
   } else {
     return Problem{PyExc_TypeError,
                    name + " must be str or bytes, not " + TypeName(value)};
@@ -115,11 +119,15 @@ std::optional<Problem> ReadText(py::handle value, const std::string& name, TextA
 // high.
 std::optional<Problem> ReadInt(py::handle value, const std::string& name,
                                long long low, long long high, long long* out) {
-  if (!PyLong_Check(value.ptr()) || PyBool_Check(value.ptr())) {
+  // Any integer type, as operator.index takes it (numpy's too), but a
+  // bool, which JSON keeps apart from numbers.
+  if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
     return Problem{PyExc_TypeError, name + " must be an int, not " + TypeName(value)};
   }
+  const py::object number = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!number) throw py::error_already_set();
   int overflow = 0;
-  *out = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  *out = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
   if (overflow == 0 && *out >= low && *out <= high) return std::nullopt;
   const std::string shown = py::str(value);
   if (low == -1 && high == 3) {
@@ -230,11 +238,65 @@ class Summary {
 struct Job {
   TextArg article;
   TextArg title;
+  front::Encoding encoding = front::Encoding::kGbk;  // of bytes
   bool title_line = false;  // the title is cut from the article's head
   int length_class = 0;
+  std::string article_name = "article";  // in messages
+  std::string title_name = "title";
   std::optional<Problem> problem;  // found before the run, or during it
   std::string result;              // the text of the Summary
 };
+
+// The name a result gives the encoding its bytes were read in.
+const char* ResultEncodingName(ReadEncoding encoding) {
+  switch (encoding) {
+    case ReadEncoding::kUtf8: return "utf-8";
+    case ReadEncoding::kGbk: return "gbk";
+    case ReadEncoding::kGb18030: return "gb18030";
+    case ReadEncoding::kUtf16Le: return "utf-16-le";
+    case ReadEncoding::kUtf16Be: return "utf-16-be";
+  }
+  return "utf-8";
+}
+
+// The encoding that forces what was found: a bytes title is read as its
+// article was.
+front::Encoding ForcedEncoding(ReadEncoding encoding) {
+  switch (encoding) {
+    case ReadEncoding::kUtf8: return front::Encoding::kUtf8;
+    case ReadEncoding::kGbk: return front::Encoding::kGbk;
+    case ReadEncoding::kGb18030: return front::Encoding::kGb18030;
+    case ReadEncoding::kUtf16Le:
+    case ReadEncoding::kUtf16Be: return front::Encoding::kUtf16;
+  }
+  return front::Encoding::kUtf8;
+}
+
+// Reads text, named name, into a field text: a str as UTF-8, bytes in
+// encoding (cut-off input dropped with a note, as the command line drops
+// it from a file); false with the problem set on a refusal.
+bool ReadField(const TextArg& text, front::Encoding encoding, const std::string& name,
+               front::FieldTextRead* read, std::optional<Problem>* problem) {
+  front::Note refusal{};
+  if (front::ReadFieldText(text.bytes, text.is_bytes ? encoding : front::Encoding::kUtf8,
+                           text.is_bytes, read, &refusal)) {
+    return true;
+  }
+  *problem = Problem{PyExc_ValueError, name + ": " + refusal.message};
+  return false;
+}
+
+void AppendNotes(std::string& out, const std::vector<front::Note>& notes) {
+  out += "\"notes\":[";
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    out += i == 0 ? "{\"code\":" : ",{\"code\":";
+    front::AppendJsonString(out, front::NoteCodeName(notes[i].code));
+    out += ",\"message\":";
+    front::AppendJsonString(out, notes[i].message);
+    out += '}';
+  }
+  out += ']';
+}
 
 // Runs job, without the GIL. Never throws: a failure becomes the job's
 // problem.
@@ -243,15 +305,22 @@ void RunJob(Job& job) {
   try {
     front::ArticleInput input;
     input.length_class = job.length_class;
-    std::size_t replaced = 0;
-    std::string error;
-    if (!front::ToFieldText(job.article.bytes, job.article.encoding, "article", &input.article,
-                          &replaced, &error) ||
-        !front::ToFieldText(job.title.bytes, job.title.encoding, "title", &input.title,
-                          &replaced, &error)) {
-      job.problem = Problem{PyExc_ValueError, error};
-      return;
+    front::FieldTextRead article;
+    front::FieldTextRead title;
+    if (!ReadField(job.article, job.encoding, job.article_name, &article, &job.problem)) return;
+    // A bytes title is read as its article was: in the encoding found.
+    const front::Encoding title_encoding =
+        job.article.is_bytes ? ForcedEncoding(article.encoding) : job.encoding;
+    if (!ReadField(job.title, title_encoding, job.title_name, &title, &job.problem)) return;
+    input.article = std::move(article.text);
+    input.title = std::move(title.text);
+    std::vector<front::Note> notes = std::move(article.notes);
+    for (front::Note& note : title.notes) {
+      note.message = "title: " + note.message;
+      notes.push_back(std::move(note));
     }
+    const std::size_t replaced = article.replaced + title.replaced;
+    if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
     if (job.title_line) {
       front::TitledArticle titled = front::SplitTitleLine(input.article);
       input.title = std::move(titled.title);
@@ -259,15 +328,39 @@ void RunJob(Job& job) {
     }
     Workspace ws;
     const std::optional<Language> language = front::RunArticle(input, ws);
+    if (std::optional<front::Note> why = front::NoSummaryNote(input.article, ws, language)) {
+      notes.push_back(std::move(*why));
+    }
     job.result = "{";
     front::AppendWorkspaceJsonMembers(job.result, ws, language);
-    job.result += ",\"replaced\":" + std::to_string(replaced) + "}";
+    job.result += ",\"replaced\":" + std::to_string(replaced) + ",\"encoding\":";
+    if (job.article.is_bytes) {
+      job.result += '"';
+      job.result += ResultEncodingName(article.encoding);
+      job.result += '"';
+    } else {
+      job.result += "null";
+    }
+    job.result += ',';
+    AppendNotes(job.result, notes);
+    job.result += '}';
     job.result.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     job.problem = Problem{PyExc_MemoryError, "out of memory"};
   } catch (const std::exception& e) {
     job.problem = Problem{PyExc_RuntimeError, std::string("internal error: ") + e.what()};
   }
+}
+
+// Runs work, which must not throw, without the GIL. Not a guard object on
+// purpose: a thread that takes the GIL back while the interpreter exits (a
+// daemon thread) is ended by a forced unwind, which a destructor, being
+// noexcept, would turn into std::terminate.
+template <typename Work>
+void WithoutGil(Work&& work) {
+  PyThreadState* const state = PyEval_SaveThread();
+  work();
+  PyEval_RestoreThread(state);
 }
 
 // The result of a job that has run: its Summary, or the exception object
@@ -279,15 +372,53 @@ py::object ResultObject(Job& job) {
   return py::cast(Summary(std::move(job.result)));
 }
 
-Summary Summarize(py::handle article, py::handle title, py::handle length_class) {
+// The warning category of bytes read as GBK by default that look like
+// UTF-8; set when the module is made.
+PyObject* encoding_warning = nullptr;
+
+// Whether bytes hold a byte above ASCII and are all well-formed UTF-8: a
+// text that GBK seldom is (two bytes of GBK rarely pair up as UTF-8 does).
+bool LooksLikeUtf8(std::string_view bytes) {
+  const bool has_high = std::any_of(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return has_high && !FindInvalidUtf8(bytes);
+}
+
+// Warns, when bytes of text are read as GBK by default and look like
+// UTF-8, that they may well be garbled.
+void WarnOfUtf8(const TextArg& text, const BytesEncoding& encoding, const std::string& name) {
+  if (!text.is_bytes || !encoding.is_default || !LooksLikeUtf8(text.bytes)) return;
+  const std::string message =
+      name + ": bytes are read as GBK by default, but these look like UTF-8; pass "
+             "encoding='auto' (or 'utf-8') to read them as quillet-cli reads a file, or "
+             "encoding='gbk' if they are GBK";
+  if (PyErr_WarnEx(encoding_warning, message.c_str(), 2) != 0) throw py::error_already_set();
+}
+
+// The encoding argument: None for the default (GBK, warning of UTF-8),
+// else a name that quillet-cli's --encoding takes.
+BytesEncoding ReadEncodingArg(py::handle value) {
+  if (value.is_none()) return BytesEncoding{};
+  if (!PyUnicode_Check(value.ptr())) {
+    Raise(Problem{PyExc_TypeError, "encoding must be a str or None, not " + TypeName(value)});
+  }
+  const std::string name = py::str(value);
+  const std::optional<front::Encoding> encoding = front::EncodingByName(name);
+  if (!encoding) Raise(Problem{PyExc_ValueError, front::UnknownEncodingMessage(name)});
+  return BytesEncoding{*encoding, false};
+}
+
+Summary Summarize(py::handle article, py::handle title, py::handle length_class,
+                  py::handle encoding_arg) {
   Job job;
+  const BytesEncoding encoding = ReadEncodingArg(encoding_arg);
+  job.encoding = encoding.encoding;
   RaiseIf(ReadText(article, "article", &job.article));
   RaiseIf(ReadText(title, "title", &job.title));
   RaiseIf(ReadLengthClass(length_class, "length_class", &job.length_class));
-  {
-    py::gil_scoped_release release;
-    RunJob(job);
-  }
+  WarnOfUtf8(job.article, encoding, "article");
+  if (!job.article.is_bytes) WarnOfUtf8(job.title, encoding, "title");
+  WithoutGil([&] { RunJob(job); });
   RaiseIf(job.problem);
   return Summary(std::move(job.result));
 }
@@ -311,11 +442,15 @@ std::optional<Problem> ReadTitleLine(const py::dict& dict, const std::string& na
 
 // One item of a batch, numbered index, read into job (or its problem
 // set).
-void ReadItem(py::handle item, std::size_t index, int default_length_class, Job* job) {
+void ReadItem(py::handle item, std::size_t index, int default_length_class,
+              const BytesEncoding& encoding, Job* job) {
   const std::string name = "items[" + std::to_string(index) + "]";
   job->length_class = default_length_class;
+  job->encoding = encoding.encoding;
   if (PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr())) {
+    job->article_name = name;
     job->problem = ReadText(item, name, &job->article);
+    if (!job->problem) WarnOfUtf8(job->article, encoding, name);
     return;
   }
   if (!PyDict_Check(item.ptr())) {
@@ -328,9 +463,15 @@ void ReadItem(py::handle item, std::size_t index, int default_length_class, Job*
     job->problem = Problem{PyExc_ValueError, name + " has no \"article\""};
     return;
   }
-  job->problem = ReadText(dict["article"], name + "[\"article\"]", &job->article);
+  job->article_name = name + "[\"article\"]";
+  job->title_name = name + "[\"title\"]";
+  job->problem = ReadText(dict["article"], job->article_name, &job->article);
+  if (!job->problem) WarnOfUtf8(job->article, encoding, job->article_name);
   if (!job->problem && dict.contains("title")) {
-    job->problem = ReadText(dict["title"], name + "[\"title\"]", &job->title);
+    job->problem = ReadText(dict["title"], job->title_name, &job->title);
+    if (!job->problem && !job->article.is_bytes) {
+      WarnOfUtf8(job->title, encoding, job->title_name);
+    }
   }
   if (!job->problem && dict.contains("length_class")) {
     job->problem =
@@ -358,7 +499,8 @@ constexpr std::chrono::milliseconds kSignalCheckPeriod{100};
 class SummaryStream {
  public:
   // Raises TypeError or ValueError for a wrong argument.
-  SummaryStream(py::handle items, py::handle jobs, py::handle length_class);
+  SummaryStream(py::handle items, py::handle jobs, py::handle length_class,
+                py::handle encoding, py::handle errors);
   SummaryStream(const SummaryStream&) = delete;
   SummaryStream& operator=(const SummaryStream&) = delete;
   ~SummaryStream() { Close(); }
@@ -367,7 +509,8 @@ class SummaryStream {
   // one and once closed. An Exception from the iterable is raised in the
   // place of the item it kept from being read, after the results before
   // it; Ctrl-C and any other error close the stream and are raised at
-  // once.
+  // once. With errors="raise" an item's problem is raised too, and the
+  // stream closed.
   std::optional<py::object> Next();
 
   // Drops the items not yet run and waits for the running ones; the items
@@ -382,8 +525,15 @@ class SummaryStream {
   // was closed meanwhile.
   bool WaitForNext();
 
+  // Runs the next item on the calling thread, with no pool (jobs=1), and
+  // hands it over; null when the stream was closed meanwhile.
+  std::unique_ptr<Job> RunNextHere();
+
   py::object iterator_;  // none once the iterable has ended
   int default_length_class_ = 0;
+  BytesEncoding encoding_;
+  bool raise_errors_ = false;
+  bool on_this_thread_ = false;  // jobs=1: items run in Next, without the pool
   std::size_t ahead_ = 0;
   std::size_t read_ = 0;
   std::size_t handed_back_ = 0;
@@ -395,7 +545,8 @@ class SummaryStream {
   std::unique_ptr<TaskPool> pool_;
 };
 
-SummaryStream::SummaryStream(py::handle items, py::handle jobs, py::handle length_class) {
+SummaryStream::SummaryStream(py::handle items, py::handle jobs, py::handle length_class,
+                             py::handle encoding, py::handle errors) {
   const std::string not_iterable =
       "items must be an iterable of dicts or strings, not " + TypeName(items);
   if (PyUnicode_Check(items.ptr()) || PyBytes_Check(items.ptr()) ||
@@ -409,6 +560,14 @@ SummaryStream::SummaryStream(py::handle items, py::handle jobs, py::handle lengt
     threads = static_cast<std::size_t>(number);
   }
   RaiseIf(ReadLengthClass(length_class, "length_class", &default_length_class_));
+  encoding_ = ReadEncodingArg(encoding);
+  const std::string errors_name =
+      PyUnicode_Check(errors.ptr()) ? std::string(py::str(errors)) : std::string();
+  if (errors_name != "return" && errors_name != "raise") {
+    Raise(Problem{PyUnicode_Check(errors.ptr()) ? PyExc_ValueError : PyExc_TypeError,
+                  "errors must be 'return' or 'raise', not " + std::string(py::repr(errors))});
+  }
+  raise_errors_ = errors_name == "raise";
   PyObject* iterator = PyObject_GetIter(items.ptr());
   if (iterator == nullptr) {
     if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
@@ -416,7 +575,10 @@ SummaryStream::SummaryStream(py::handle items, py::handle jobs, py::handle lengt
     Raise(Problem{PyExc_TypeError, not_iterable});
   }
   iterator_ = py::reinterpret_steal<py::object>(iterator);
-  ahead_ = threads * kItemsAheadPerJob;
+  // One job alone runs each item as it is asked for: a plain loop, with no
+  // hand-over between threads and nothing read ahead.
+  on_this_thread_ = threads == 1;
+  ahead_ = on_this_thread_ ? 1 : threads * kItemsAheadPerJob;
   pool_ = std::make_unique<TaskPool>(threads - 1);
 }
 
@@ -439,11 +601,25 @@ std::optional<py::object> SummaryStream::Next() {
       if (error) throw *error;
       return std::nullopt;
     }
-    if (!WaitForNext()) return std::nullopt;
-    const std::unique_ptr<Job> job = std::move(pending_.front());
-    pending_.pop_front();
+    std::unique_ptr<Job> job;
+    if (on_this_thread_) {
+      job = RunNextHere();
+      if (!job) return std::nullopt;
+    } else {
+      if (!WaitForNext()) return std::nullopt;
+      job = std::move(pending_.front());
+      pending_.pop_front();
+    }
     ++handed_back_;
+    if (raise_errors_ && job->problem) {
+      Close();
+      Raise(*job->problem);
+    }
     return ResultObject(*job);
+  } catch (abi::__forced_unwind&) {
+    // The thread is ending with the interpreter: it holds no GIL to close
+    // with, and the exit closes the stream.
+    throw;
   } catch (...) {
     Close();
     throw;
@@ -466,21 +642,31 @@ void SummaryStream::ReadAhead() {
     }
     if (closed_) return;
     auto job = std::make_unique<Job>();
-    ReadItem(item, read_++, default_length_class_, job.get());
+    ReadItem(item, read_++, default_length_class_, encoding_, job.get());
     Job* const run = job.get();
     pending_.push_back(std::move(job));
-    pool_->Add([run] { RunJob(*run); });
+    if (!on_this_thread_) pool_->Add([run] { RunJob(*run); });
   }
+}
+
+std::unique_ptr<Job> SummaryStream::RunNextHere() {
+  // Taken from the queue first: a Close from another thread meanwhile
+  // cannot free it.
+  std::unique_ptr<Job> job = std::move(pending_.front());
+  pending_.pop_front();
+  WithoutGil([&] { RunJob(*job); });
+  if (closed_) return nullptr;
+  if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  return job;
 }
 
 bool SummaryStream::WaitForNext() {
   bool has_run = pool_->WaitRun(handed_back_, std::chrono::milliseconds(0));
   while (!has_run) {
-    {
-      py::gil_scoped_release release;
+    WithoutGil([&] {
       has_run = pool_->RunQueued() ? pool_->WaitRun(handed_back_, std::chrono::milliseconds(0))
                                    : pool_->WaitRun(handed_back_, kSignalCheckPeriod);
-    }
+    });
     if (closed_) return false;
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
@@ -498,8 +684,9 @@ void SummaryStream::Close() {
   iterator_ = py::object();
 }
 
-py::list SummarizeMany(py::handle items, py::handle jobs, py::handle length_class) {
-  SummaryStream stream(items, jobs, length_class);
+py::list SummarizeMany(py::handle items, py::handle jobs, py::handle length_class,
+                       py::handle encoding, py::handle errors) {
+  SummaryStream stream(items, jobs, length_class, encoding, errors);
   py::list results;
   while (std::optional<py::object> result = stream.Next()) results.append(*result);
   return results;
@@ -651,6 +838,12 @@ PYBIND11_MODULE(_quillet, m) {
       "Use the package quillet: its typed functions call the ones here.";
   m.attr("__version__") = QUILLET_VERSION;
   m.attr("MAX_INPUT_BYTES") = front::kMaxInputBytes;
+  encoding_warning = PyErr_NewExceptionWithDoc(
+      "quillet.QuilletEncodingWarning",
+      "Bytes read as GBK by default look like UTF-8: pass encoding='auto'.",
+      PyExc_UserWarning, nullptr);
+  if (encoding_warning == nullptr) throw py::error_already_set();
+  m.attr("QuilletEncodingWarning") = py::handle(encoding_warning);
 
   py::class_<Summary>(m, "Summary",
                       "The immutable result of one summary run.\n\n"
@@ -679,11 +872,23 @@ PYBIND11_MODULE(_quillet, m) {
           "The summary table, rows of (sentence, order key), in article order.")
       .def_property_readonly(
           "replaced", [](const Summary& s) { return s.Member("replaced"); },
-          "How many characters of article and title GBK cannot hold (each became \"?\").")
+          "How many characters of article and title GBK cannot hold (each became\n"
+          "the closest GBK character or a blank).")
+      .def_property_readonly(
+          "encoding", [](const Summary& s) { return s.Member("encoding"); },
+          "The encoding bytes were read in (\"utf-8\", \"gbk\", \"gb18030\",\n"
+          "\"utf-16-le\", \"utf-16-be\"); None for a str article.")
+      .def_property_readonly(
+          "notes", [](const Summary& s) { return s.Member("notes"); },
+          "What the command line would say on standard error: a list of dicts\n"
+          "{\"code\", \"message\"}, codes such as \"empty_article\", \"no_language\",\n"
+          "\"no_long_sentence\", \"replaced_characters\", \"guessed_encoding\",\n"
+          "\"cut_off_input\"; empty when there is nothing to say.")
       .def(
           "to_dict", [](const Summary& s) { return ToPython(s.json()); },
-          "A new dict: exactly the object quillet-cli --json prints for the same\n"
-          "input (tables as lists of lists), plus \"replaced\".")
+          "A new dict of JSON types only: exactly the object quillet-cli --json\n"
+          "prints for the same input (tables as lists of lists), plus \"replaced\",\n"
+          "\"encoding\" and \"notes\".")
       .def("__repr__", &SummaryRepr)
       .def(
           "__eq__",
@@ -699,11 +904,12 @@ PYBIND11_MODULE(_quillet, m) {
                       }));
 
   m.def("summarize", &Summarize, py::arg("article"), py::arg("title") = "",
-        py::arg("length_class") = 0,
+        py::arg("length_class") = 0, py::arg("encoding") = py::none(),
         "The run behind quillet.summarize, which documents it.");
 
   m.def("summarize_many", &SummarizeMany, py::arg("items"), py::arg("jobs") = py::none(),
-        py::arg("length_class") = 0,
+        py::arg("length_class") = 0, py::arg("encoding") = py::none(),
+        py::arg("errors") = "return",
         "The run behind quillet.summarize_many, which documents it.");
 
   // Iterators still open when the interpreter exits are closed first, so
@@ -729,13 +935,16 @@ PYBIND11_MODULE(_quillet, m) {
 
   m.def(
       "summarize_iter",
-      [open_iterators](py::handle items, py::handle jobs, py::handle length_class) {
-        py::object iterator = py::cast(new SummaryStream(items, jobs, length_class),
-                                       py::return_value_policy::take_ownership);
+      [open_iterators](py::handle items, py::handle jobs, py::handle length_class,
+                       py::handle encoding, py::handle errors) {
+        py::object iterator =
+            py::cast(new SummaryStream(items, jobs, length_class, encoding, errors),
+                     py::return_value_policy::take_ownership);
         open_iterators.attr("add")(iterator);
         return iterator;
       },
       py::arg("items"), py::arg("jobs") = py::none(), py::arg("length_class") = 0,
+      py::arg("encoding") = py::none(), py::arg("errors") = "return",
       "The run behind quillet.summarize_iter, which documents it.");
 
   m.def("jsonl_line", &JsonlLine, py::arg("line"), py::arg("number"),

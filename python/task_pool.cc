@@ -36,9 +36,12 @@ bool TaskPool::RunQueued() {
 
 bool TaskPool::WaitRun(std::size_t n, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  if (!finished_.wait_for(lock, timeout, [&] { return stopped_ || HasRun(n); }) || stopped_) {
-    return false;
-  }
+  const auto ready = [&] { return stopped_ || HasRun(n); };
+  // A zero timeout only looks: a timed wait whose time is up at once still
+  // sleeps for the timer's slack (some 50 us), more than a short article
+  // takes to summarise.
+  const bool done = timeout.count() > 0 ? finished_.wait_for(lock, timeout, ready) : ready();
+  if (!done || stopped_) return false;
   while (has_run_first_ < n && has_run_.front()) {
     has_run_.pop_front();
     ++has_run_first_;

@@ -37,8 +37,8 @@ class TaskPool {
   // queued (or the pool is stopped).
   bool RunQueued();
 
-  // Whether task number n has run, waiting up to timeout for it; false at
-  // once after Stop. Once it is true, tasks before n are forgotten, so ask
+  // Whether task number n has run, waiting up to timeout for it (a zero
+  // timeout never sleeps); false at once after Stop. Once it is true, tasks before n are forgotten, so ask
   // in the order of the numbers.
   bool WaitRun(std::size_t n, std::chrono::milliseconds timeout);
 

@@ -8,23 +8,54 @@ The pipeline is the C++ of quillet-cli, so a Summary holds exactly what
 ``quillet-cli --json`` prints for the same input, and :func:`jsonl_line`
 gives exactly the line ``quillet-cli --jsonl`` writes. Batches run on
 threads with :func:`summarize_many` (a list) or :func:`summarize_iter` (a
-stream of any length), and on a Dask cluster with :mod:`quillet.dask`.
+stream of any length), a pandas DataFrame with :func:`summarize_frame`, and
+on a Dask cluster with :mod:`quillet.dask`.
+
+A Summary is an immutable object, not a dict: it keeps the result as its
+JSON text until a member is read, which makes a batch of results several
+times cheaper to hold and to free. ``to_dict()`` gives a dict of JSON types
+only, so that ``json.dumps(result.to_dict())`` works, and for lists or
+nested structures ``json.dumps(results, default=quillet.Summary.to_dict)``.
+
+Each result carries ``notes``: what quillet-cli would say on standard
+error, as dicts ``{"code", "message"}``; an empty summary always has one
+(``empty_article``, ``no_language``, ``no_long_sentence``).
 """
 
+import re
 import types
 import typing
 from collections.abc import Iterable, Mapping
 
 from quillet._quillet import (
     MAX_INPUT_BYTES as MAX_INPUT_BYTES,
+    QuilletEncodingWarning as QuilletEncodingWarning,
     Summary as Summary,
     _SummaryIterator,
     __version__ as __version__,
 )
 from quillet import _quillet
 
-# Where users find it, so that help(), signatures and pickles name it so.
+if typing.TYPE_CHECKING:
+    import pandas
+
+# Where users find them, so that help(), signatures and pickles name them so.
 Summary.__module__ = __name__
+QuilletEncodingWarning.__module__ = __name__
+
+
+_ENCODING_DOC = """
+    encoding says how bytes are read (a str is always taken as it is), by
+    the names of quillet-cli --encoding, in any letter case:
+    "auto" reads them as quillet-cli reads a file (a byte-order mark, else
+    UTF-8, else GB18030, with a note; a last character cut off is dropped
+    with a note), "utf-8", "gbk", "gb18030" and "utf-16" force one. The
+    default, None, is GBK as in earlier versions, but bytes that are
+    well-formed UTF-8 with non-ASCII characters then raise a
+    QuilletEncodingWarning (a UserWarning) that names encoding="auto". A
+    bytes title is read in its article's encoding (the one found, with
+    "auto"). The result's encoding says which was taken.
+    """
 
 # The functions below give the extension's functions, which take any object
 # and check it themselves (the errors name the argument), their types and
@@ -32,23 +63,36 @@ Summary.__module__ = __name__
 # microsecond, and nothing per item of a batch.
 
 
-def summarize(article: str | bytes, title: str | bytes = "", length_class: int = 0) -> Summary:
+def summarize(
+    article: str | bytes,
+    title: str | bytes = "",
+    length_class: int = 0,
+    encoding: str | None = None,
+) -> Summary:
     """Summarizes one article and returns a Summary.
 
     article and title are str (taken as quillet-cli takes UTF-8 input: every
-    line break becomes CR LF, a character GBK cannot hold becomes "?") or
-    bytes (GBK, as quillet-cli -e gbk). length_class is -1 (none selected)
-    or 0..3. Raises TypeError for an argument of another type, ValueError for
-    a length_class out of range, a text holding NUL, a str holding a lone
-    surrogate, or a text over 16 MiB. The GIL is released during the run.
+    line break becomes CR LF, a character GBK cannot hold becomes the
+    closest GBK character or a blank) or bytes, read as encoding says.
+    length_class is -1 (none selected) or 0..3, of any integer type
+    (numpy's too). Raises TypeError for an argument of another type,
+    ValueError for a length_class out of range, an unknown encoding, a text
+    holding NUL, bytes that are not text in their encoding, a str holding a
+    lone surrogate, or a text over 16 MiB. The GIL is released during the
+    run.
     """
-    return _quillet.summarize(article, title, length_class)
+    return _quillet.summarize(article, title, length_class, encoding)
+
+
+summarize.__doc__ += _ENCODING_DOC
 
 
 def summarize_many(
     items: Iterable[str | bytes | Mapping[str, typing.Any]],
     jobs: int | None = None,
     length_class: int = 0,
+    encoding: str | None = None,
+    errors: typing.Literal["return", "raise"] = "return",
 ) -> list[Summary | Exception]:
     """Summarizes many articles on jobs threads and returns a list in input order.
 
@@ -62,17 +106,25 @@ def summarize_many(
     member of the wrong type or value, a NUL character, over 16 MiB) gives,
     in its place, the TypeError or ValueError that summarize would raise for
     it, as an exception object, not raised; the other items are summarized
-    all the same. Items are read a few per job ahead of the work, and the
-    GIL is released while they run. Ctrl-C raises KeyboardInterrupt within
-    moments: the items not yet started are dropped.
+    all the same. With errors="raise" the first such item in input order
+    raises its error instead, and the items after it are dropped. Items
+    are read a few per job ahead of the work (with jobs=1 each is run as it
+    is read, as a plain loop would), and the GIL is released while they
+    run. Ctrl-C raises KeyboardInterrupt within moments: the items not yet
+    started are dropped.
     """
-    return _quillet.summarize_many(items, jobs, length_class)
+    return _quillet.summarize_many(items, jobs, length_class, encoding, errors)
+
+
+summarize_many.__doc__ += _ENCODING_DOC
 
 
 def summarize_iter(
     items: Iterable[str | bytes | Mapping[str, typing.Any]],
     jobs: int | None = None,
     length_class: int = 0,
+    encoding: str | None = None,
+    errors: typing.Literal["return", "raise"] = "return",
 ) -> _SummaryIterator:
     """Summarizes articles as summarize_many does and yields the results in
     input order as they come.
@@ -83,10 +135,93 @@ def summarize_iter(
     those of summarize_many; an exception raised by items comes in the
     place of the item it kept from being read. The calling thread runs items
     only while it waits in next(). Leaving the loop early, close(), Ctrl-C or
-    an error stops the work: the items not yet started are dropped. Wrong
-    arguments raise TypeError or ValueError at the call.
+    an error (with errors="raise", a wrong item too) stops the work: the
+    items not yet started are dropped. Wrong arguments raise TypeError or
+    ValueError at the call.
     """
-    return _quillet.summarize_iter(items, jobs, length_class)
+    return _quillet.summarize_iter(items, jobs, length_class, encoding, errors)
+
+
+summarize_iter.__doc__ += _ENCODING_DOC
+
+_SUMMARY_LENGTH = re.compile(r"(\d+)\D*$")
+
+
+def _summary_length(status: str) -> int:
+    """The summary's length, the second number of the status caption."""
+    found = _SUMMARY_LENGTH.search(status)
+    return int(found.group(1)) if found else 0
+
+
+def _keyword_list(caption: str) -> list[str]:
+    """The keywords of the keyword caption ("关键词： a b c "): no keyword
+    holds a blank, and a missing one leaves only its blank."""
+    return caption.partition("\uff1a")[2].split()
+
+
+def summarize_frame(
+    df: "pandas.DataFrame",
+    article: str = "article",
+    title: str | None = None,
+    length_class: int | str = 0,
+    *,
+    jobs: int | None = None,
+    encoding: str | None = None,
+    errors: typing.Literal["return", "raise"] = "return",
+) -> "pandas.DataFrame":
+    """A copy of the pandas DataFrame df with four columns added, one summary
+    run per row (on jobs threads, as summarize_iter):
+
+      summary         the summary (pandas' string type; <NA> for a row that failed)
+      language        "chinese", "english" or <NA> (string type)
+      keywords        the keywords, a list of str per row (object)
+      summary_length  the summary's length as the status caption counts it
+                      (nullable Int64)
+
+    article and title name df's columns (title=None: no title);
+    length_class is a class for every row or the name of a column of
+    classes. A row whose run fails (a value that is not str or bytes, a NUL
+    character) gets <NA> everywhere with errors="return", and raises with
+    errors="raise". Columns of these names already in df are replaced.
+    """
+    import pandas
+
+    rows: dict[str, typing.Any] = {"article": df[article]}
+    if title is not None:
+        rows["title"] = df[title]
+    if isinstance(length_class, str):
+        rows["length_class"] = df[length_class]
+    # The columns as plain lists, zipped into dicts: the cheapest way to
+    # hand pandas' rows over, row by row, without Series.iterrows.
+    names = list(rows)
+    columns = [rows[name].tolist() for name in names]
+    items = (dict(zip(names, values)) for values in zip(*columns))
+    default_class = 0 if isinstance(length_class, str) else length_class
+    summaries: list[typing.Any] = []
+    languages: list[typing.Any] = []
+    keywords: list[typing.Any] = []
+    lengths: list[typing.Any] = []
+    for result in summarize_iter(items, jobs=jobs, length_class=default_class,
+                                 encoding=encoding, errors=errors):
+        if isinstance(result, Exception):
+            summaries.append(pandas.NA)
+            languages.append(pandas.NA)
+            keywords.append(None)
+            lengths.append(pandas.NA)
+            continue
+        summaries.append(result.summary)
+        languages.append(result.language)
+        keywords.append(_keyword_list(result.keywords))
+        lengths.append(_summary_length(result.status))
+    out = df.copy()
+    out["summary"] = pandas.array(summaries, dtype="string")
+    out["language"] = pandas.array(languages, dtype="string")
+    out["keywords"] = pandas.Series(keywords, index=df.index, dtype=object)
+    out["summary_length"] = pandas.array(lengths, dtype="Int64")
+    return out
+
+
+summarize_frame.__doc__ += _ENCODING_DOC
 
 
 def jsonl_line(line: str | bytes, number: int, length_class: int = 0) -> str:
@@ -115,11 +250,13 @@ with), "chinese" and "english"; the same texts as ``quillet-cli --sample``."""
 
 __all__ = [
     "MAX_INPUT_BYTES",
+    "QuilletEncodingWarning",
     "Sample",
     "Summary",
     "jsonl_line",
     "samples",
     "summarize",
+    "summarize_frame",
     "summarize_iter",
     "summarize_many",
 ]

@@ -29,8 +29,11 @@ def with_replaced(cli_object, replaced=0):
 
 def assert_same(summary, expected):
     """summary holds exactly expected, the --json object plus "replaced",
-    members in the same order."""
+    members in the same order, then its "encoding" and "notes"."""
     d = summary.to_dict()
+    assert list(d)[-2:] == ["encoding", "notes"]
+    assert d.pop("encoding") == summary.encoding
+    assert d.pop("notes") == summary.notes
     assert list(d) == list(expected)
     assert d == expected
     assert summary.language == expected["language"]
@@ -157,7 +160,8 @@ def test_signatures_show_the_types_the_stub_declares():
         shown = pydoc.render_doc(function, renderer=pydoc.plaintext)
         assert f"{name}{signature}\n    {function.__doc__.splitlines()[0]}" in shown
     assert str(inspect.signature(quillet.summarize)) == \
-        "(article: str | bytes, title: str | bytes = '', length_class: int = 0) -> quillet.Summary"
+        "(article: str | bytes, title: str | bytes = '', length_class: int = 0, " \
+        "encoding: str | None = None) -> quillet.Summary"
 
 
 BATCHES = {
@@ -187,7 +191,9 @@ def test_batches_keep_order_and_put_errors_in_place(batch):
     assert len(results) == len(items)
     assert results[0] == quillet.summarize(chinese.article, chinese.title, 2)
     assert results[1] == quillet.summarize(ARTICLE, length_class=1)
-    assert results[8] == results[1]
+    # GBK bytes give what the str gives, but say how they were read.
+    assert {**results[8].to_dict(), "encoding": None} == results[1].to_dict()
+    assert results[8].encoding == "gbk"
     assert results[11] == results[0]
     expected_errors = {
         2: (TypeError, "items[2] must be a dict, str or bytes, not int"),
@@ -202,6 +208,140 @@ def test_batches_keep_order_and_put_errors_in_place(batch):
     for index, (error, message) in expected_errors.items():
         assert type(results[index]) is error
         assert message in str(results[index])
+
+
+# Articles that give no summary, and the note each must carry: the
+# command line's own line on standard error, after the file's name.
+EMPTY_RESULTS = [
+    ("", "empty_article"),
+    ("Bonjour.", "no_language"),
+    ("Hello there. Fine.", "no_long_sentence"),
+    ("\U0001F600", "no_language"),  # a blank is no letter e
+]
+
+
+@pytest.mark.parametrize("article,code", EMPTY_RESULTS)
+def test_every_empty_summary_carries_the_cli_note(tmp_path, article, code):
+    path = tmp_path / "a.txt"
+    path.write_text(article, encoding="utf-8")
+    done = subprocess.run([os.environ.get("QUILLET_CLI", "quillet-cli"), str(path)],
+                          capture_output=True, check=True)
+    result = quillet.summarize(article)
+    assert result.summary == ""
+    assert result.notes[-1]["code"] == code
+    assert f"quillet-cli: {path}: {result.notes[-1]['message']}\n".encode() in done.stderr
+    # A summary that is there needs no explaining.
+    assert quillet.summarize(ARTICLE).notes == []
+
+
+def test_a_character_gbk_lacks_no_longer_splits_a_sentence():
+    result = quillet.summarize("François Hollande said «the line opens» today 😀 in Paris.")
+    assert result.summary.startswith("Francois Hollande said")
+    assert result.summary.endswith("today   in Paris.")
+    assert result.replaced == 4
+    assert [note["code"] for note in result.notes] == ["replaced_characters"]
+    # Greek, Cyrillic, curly quotes, dashes and pinyin letters are GBK's own.
+    kept = "“Café” — αβγ, Жук… ü"
+    assert quillet.summarize(kept + " is here, and the text goes on.").replaced == 0
+
+
+UTF8_CHINESE = quillet.samples["chinese"].article.encode("utf-8")
+GBK_CHINESE = quillet.samples["chinese"].article.encode("gbk")
+
+
+def test_bytes_are_read_as_files_are_when_asked(tmp_path):
+    path = tmp_path / "a.txt"
+    path.write_bytes(UTF8_CHINESE)
+    expected = with_replaced(cli_json(path))
+    for encoding in ("auto", "utf-8", "UTF8"):
+        result = quillet.summarize(UTF8_CHINESE, encoding=encoding)
+        assert_same(result, expected)
+        assert result.encoding == "utf-8" and result.notes == []
+    guessed = quillet.summarize(GBK_CHINESE, encoding="auto")
+    assert (guessed.encoding, guessed.language) == ("gb18030", "chinese")
+    assert [note["code"] for note in guessed.notes] == ["guessed_encoding"]
+    # A bytes title is read in the encoding found for its article.
+    title = quillet.samples["chinese"].title
+    assert quillet.summarize(GBK_CHINESE, title.encode("gbk"), encoding="auto").summary == \
+        quillet.summarize(quillet.samples["chinese"].article, title).summary
+    # A last character cut off is dropped, with a note, as from a file.
+    cut = quillet.summarize(UTF8_CHINESE[:-1], encoding="auto")
+    assert [note["code"] for note in cut.notes] == ["cut_off_input"]
+    with pytest.raises(ValueError, match="unknown encoding 'latin-1'"):
+        quillet.summarize(b"x", encoding="latin-1")
+    with pytest.raises(ValueError, match=r"article: invalid UTF-8 at byte offset \d+"):
+        quillet.summarize(GBK_CHINESE, encoding="utf-8")
+
+
+def test_utf8_bytes_read_as_gbk_by_default_warn(recwarn):
+    import warnings
+    warnings.simplefilter("always")
+    garbled = quillet.summarize(UTF8_CHINESE)
+    assert garbled.encoding == "gbk" and garbled.language != "chinese"
+    [warning] = recwarn.list
+    assert issubclass(warning.category, quillet.QuilletEncodingWarning)
+    assert issubclass(warning.category, UserWarning)
+    assert "encoding='auto'" in str(warning.message)
+    recwarn.clear()
+    # GBK bytes, ASCII bytes, str, and an encoding asked for: nothing to say.
+    quillet.summarize(GBK_CHINESE)
+    quillet.summarize(b"plain ASCII text here.")
+    quillet.summarize(UTF8_CHINESE.decode())
+    quillet.summarize(UTF8_CHINESE, encoding="gbk")
+    assert recwarn.list == []
+    quillet.summarize_many([UTF8_CHINESE, {"article": UTF8_CHINESE}], jobs=1)
+    assert len(recwarn.list) == 2
+
+
+@pytest.mark.parametrize("batch", BATCHES.values(), ids=BATCHES.keys())
+@pytest.mark.parametrize("jobs", [1, 2])
+def test_errors_raise_raises_the_first_failing_item_in_order(batch, jobs):
+    items = [ARTICLE, ARTICLE, {"article": 5}, {"title": "none"}] + [ARTICLE] * 20
+    with pytest.raises(TypeError, match=r'items\[2\]\["article"\] must be str or bytes'):
+        batch(items, jobs=jobs, errors="raise")
+    results = batch(items, jobs=jobs, errors="return")
+    assert isinstance(results[2], TypeError) and isinstance(results[3], ValueError)
+    with pytest.raises(ValueError, match="errors must be 'return' or 'raise'"):
+        batch(items, errors="ignore")
+
+
+def test_integers_of_any_type_and_results_as_json():
+    numpy = pytest.importorskip("numpy")
+    by_numpy = quillet.summarize(ARTICLE, length_class=numpy.int64(2))
+    assert by_numpy == quillet.summarize(ARTICLE, length_class=2)
+    assert quillet.summarize_many([ARTICLE], jobs=numpy.int32(1), length_class=numpy.uint8(2)) \
+        == [by_numpy]
+    with pytest.raises(TypeError, match="length_class must be an int, not numpy.float64"):
+        quillet.summarize(ARTICLE, length_class=numpy.float64(2))
+    # to_dict() holds JSON types only; json.dumps takes results through it.
+    text = json.dumps({"results": [by_numpy]}, default=quillet.Summary.to_dict,
+                      ensure_ascii=False)
+    assert json.loads(text)["results"][0] == by_numpy.to_dict()
+
+
+def test_summarize_frame_adds_typed_columns():
+    pandas = pytest.importorskip("pandas")
+    chinese = quillet.samples["chinese"]
+    df = pandas.DataFrame({
+        "text": [ARTICLE, chinese.article, "", 5],
+        "headline": ["", chinese.title, "", ""],
+        "cls": [0, 2, 1, 0],
+    }, index=[10, 11, 12, 13])
+    out = quillet.summarize_frame(df, article="text", title="headline", length_class="cls")
+    assert list(out.columns) == ["text", "headline", "cls", "summary", "language", "keywords",
+                                 "summary_length"]
+    assert str(out["summary"].dtype) == "string" and str(out["language"].dtype) == "string"
+    assert str(out["summary_length"].dtype) == "Int64"
+    assert list(out.index) == [10, 11, 12, 13] and "summary" not in df
+    expected = quillet.summarize(chinese.article, chinese.title, 2)
+    row = out.loc[11]
+    assert row["summary"] == expected.summary and row["language"] == "chinese"
+    assert row["keywords"] == expected.keywords.split("\uff1a")[1].split()
+    assert row["summary_length"] == int(re.findall(r"\d+", expected.status)[-1])
+    assert out.loc[12, "summary"] == "" and out.loc[12, "keywords"] == []
+    assert out.loc[13, ["summary", "language", "summary_length"]].isna().all()
+    with pytest.raises(TypeError):
+        quillet.summarize_frame(df, article="text", errors="raise")
 
 
 # Articles whose title is their first non-blank line: blank lines (a

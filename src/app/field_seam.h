@@ -22,8 +22,8 @@ class QPlainTextEdit;
 namespace quillet {
 
 // The GBK field form of a control's text: every character GBK cannot hold
-// (an emoji, a lone surrogate, U+0000) becomes one "?", and every line
-// break (LF, CR LF, a lone CR) becomes CR LF.
+// becomes the closest GBK character or a blank (see Utf8ToGbk), and every
+// line break (LF, CR LF, a lone CR) becomes CR LF.
 GbkText ToField(const QString& text);
 
 // The control form of a field: a byte sequence that is no GBK character

@@ -468,7 +468,8 @@ class MainWindowTest : public QObject {
                                           static_cast<int>(expected.output.size()) / divisor));
   }
 
-  // Pasted texts reach the run with "?" for each character GBK lacks, as a
+  // Pasted texts reach the run with the closest GBK character, or a blank,
+  // for each character GBK lacks, as a
   // bare run on those fields would take them; the boxes keep the pasted
   // characters themselves.
   void pasteOfCharactersGbkCannotHold_data() {
@@ -478,20 +479,20 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("content_field");
     const QString nul(QChar(0));
     QTest::newRow("emoji") << QStringLiteral("天气😀") << QStringLiteral("今天的天气很好😀我们一起去公园散步。")
-                           << QStringLiteral("天气?") << QStringLiteral("今天的天气很好?我们一起去公园散步。");
+                           << QStringLiteral("天气 ") << QStringLiteral("今天的天气很好 我们一起去公园散步。");
     QTest::newRow("Hangul") << QStringLiteral("한국天气") << QStringLiteral("今天的天气很好한국我们一起去公园散步。")
-                            << QStringLiteral("??天气") << QStringLiteral("今天的天气很好??我们一起去公园散步。");
+                            << QStringLiteral("  天气") << QStringLiteral("今天的天气很好  我们一起去公园散步。");
     QTest::newRow("beyond the basic plane")
         << QStringLiteral("𠀀天气") << QStringLiteral("今天的𠀀天气很好我们一起去公园散步。")
-        << QStringLiteral("?天气") << QStringLiteral("今天的?天气很好我们一起去公园散步。");
+        << QStringLiteral(" 天气") << QStringLiteral("今天的 天气很好我们一起去公园散步。");
     QTest::newRow("U+0000") << (QStringLiteral("天") + nul + QStringLiteral("气"))
                             << (QStringLiteral("今天的天气很好") + nul + QStringLiteral("我们一起去公园散步。"))
-                            << QStringLiteral("天?气") << QStringLiteral("今天的天气很好?我们一起去公园散步。");
+                            << QStringLiteral("天 气") << QStringLiteral("今天的天气很好 我们一起去公园散步。");
     QTest::newRow("mixed, two lines")
         << QStringLiteral("ß✓天气")
         << QStringLiteral("今天的天气很好😀한𠀀ß✓我们一起去公园散步。\n明天的天气也好😀大家一起去爬山看看。")
-        << QStringLiteral("??天气")
-        << QStringLiteral("今天的天气很好?????我们一起去公园散步。\n明天的天气也好?大家一起去爬山看看。");
+        << QStringLiteral("s 天气")
+        << QStringLiteral("今天的天气很好   s 我们一起去公园散步。\n明天的天气也好 大家一起去爬山看看。");
   }
   void pasteOfCharactersGbkCannotHold() {
     QFETCH(QString, title);
@@ -690,10 +691,10 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QByteArray>("field");
     QTest::newRow("的 and €") << QStringLiteral("的€") << QByteArray("\xB5\xC4\x80");
-    QTest::newRow("astral") << QStringLiteral("a😀b") << QByteArray("a?b");
+    QTest::newRow("astral") << QStringLiteral("a😀b") << QByteArray("a b");
     QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800)) << QByteArray("a?");
-    QTest::newRow("U+0000") << QString(QChar(0)) << QByteArray("?");
-    QTest::newRow("no GBK form") << QStringLiteral("ą") << QByteArray("?");
+    QTest::newRow("U+0000") << QString(QChar(0)) << QByteArray(" ");
+    QTest::newRow("closest GBK character") << QStringLiteral("ą«") << QByteArray("a\"");
     QTest::newRow("breaks") << QStringLiteral("a\nb\r\nc\rd") << QByteArray("a\r\nb\r\nc\r\nd");
   }
   void fieldsTakeTheirGbkForm() {

@@ -76,10 +76,11 @@ TEST(CliTest, UnrepresentableCharactersAreCountedOnOneLine) {
       RunCli({"--json", "--title-file", title.path()}, "e \xEA\xB0\x80 \xF0\x9F\x98\x80");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,
-            "quillet-cli: 3 characters that GBK cannot hold replaced by \"?\"\n"
+            "quillet-cli: 3 characters that GBK cannot hold replaced by the closest GBK "
+            "character or a blank\n"
             "quillet-cli: standard input: no summary: no sentence of the article is long "
             "enough (15 bytes or more)\n");
-  EXPECT_EQ(ContentBytesInStatus(result), "5");  // "e ? ?"
+  EXPECT_EQ(ContentBytesInStatus(result), "5");  // "e" and four blanks
 }
 
 TEST(CliTest, NoLanguageGivesAnEmptySummaryAndOneLineWhy) {

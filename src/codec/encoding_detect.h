@@ -18,7 +18,8 @@
 //      encoding that is neither.
 //
 // Every text but GBK goes through UTF-8 into GBK, so each character that
-// GBK cannot hold becomes "?" and is counted, as Utf8ToGbk does; GBK is
+// GBK cannot hold becomes its closest GBK character or a blank and is
+// counted, as Utf8ToGbk does; GBK is
 // taken byte for byte. Input that ends inside a character of UTF-8,
 // UTF-16 or GB18030 is taken without that character's bytes, and the
 // caller is told where they began. A NUL byte (or, in UTF-16, the character U+0000) is
@@ -53,7 +54,7 @@ const char* EncodingName(ReadEncoding encoding);
 struct DecodedText {
   GbkText text;  // GBK bytes, without the byte-order mark
   ReadEncoding encoding = ReadEncoding::kUtf8;
-  std::size_t replaced = 0;  // characters GBK cannot hold, each made "?"
+  std::size_t replaced = 0;  // characters GBK cannot hold (see Utf8ToGbk)
   // Set when kAuto took the input for GB18030 without a byte-order mark:
   // the offset of its first byte that is not UTF-8.
   std::optional<std::size_t> guessed_after;

@@ -1,5 +1,6 @@
 #include "codec/gbk_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -78,6 +79,14 @@ bool IsDropped(std::uint32_t cp) {
     if (cp >= kDroppedRanges[i] && cp <= kDroppedRanges[i + 1]) return true;
   }
   return false;
+}
+
+// Writes the GBK form gbk (one byte below 0x100, else two) at o; returns
+// the end of what was written.
+char* PutGbk(std::uint16_t gbk, char* o) {
+  if (gbk >= 0x100) *o++ = static_cast<char>(gbk >> 8);
+  *o++ = static_cast<char>(gbk & 0xFF);
+  return o;
 }
 
 // The code point of the well-formed sequence of length bytes at p.
@@ -184,7 +193,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8) {
 namespace {
 
 // The conversion of Utf8ToGbk. When strict, it gives up (nullopt) at a
-// NUL byte or the first ill-formed sequence instead of writing "?".
+// NUL byte or the first ill-formed sequence instead of writing a blank.
 template <bool kStrict>
 std::optional<GbkText> ConvertUtf8(std::string_view utf8, std::size_t* replaced) {
   // No character gets longer: ASCII stays one byte, every other character
@@ -212,7 +221,7 @@ std::optional<GbkText> ConvertUtf8(std::string_view utf8, std::size_t* replaced)
     const std::size_t length = b == 0 ? 0 : Utf8SequenceLength(utf8, i);
     if (length == 0) {  // U+0000, or one byte of an ill-formed sequence
       if (kStrict) return std::nullopt;
-      *o++ = '?';
+      *o++ = ' ';
       ++count;
       ++i;
       continue;
@@ -220,13 +229,10 @@ std::optional<GbkText> ConvertUtf8(std::string_view utf8, std::size_t* replaced)
     const std::uint32_t cp = DecodeUtf8(in + i, length);
     i += length;
     const std::uint16_t gbk = cp <= 0xFFFF ? kUnicodeToGbk[cp] : 0;
-    if (gbk >= 0x100) {
-      *o++ = static_cast<char>(gbk >> 8);
-      *o++ = static_cast<char>(gbk & 0xFF);
-    } else if (gbk != 0) {
-      *o++ = static_cast<char>(gbk);
+    if (gbk != 0) {
+      o = PutGbk(gbk, o);
     } else if (cp <= 0xFFFF || !IsDropped(cp)) {  // GBK cannot hold it
-      *o++ = '?';
+      o = PutGbk(ClosestGbk(cp), o);
       ++count;
     }
   }
@@ -243,6 +249,13 @@ GbkText Utf8ToGbk(std::string_view utf8, std::size_t* replaced) {
 
 std::optional<GbkText> WellFormedUtf8ToGbk(std::string_view utf8, std::size_t* replaced) {
   return ConvertUtf8<true>(utf8, replaced);
+}
+
+std::uint16_t ClosestGbk(std::uint32_t cp) {
+  const auto* const end = std::end(kFallbackFrom);
+  const auto* const found = std::lower_bound(std::begin(kFallbackFrom), end, cp);
+  if (found == end || *found != cp) return ' ';
+  return kFallbackTo[found - std::begin(kFallbackFrom)];
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

@@ -14,6 +14,7 @@
 #define QUILLET_CODEC_GBK_CODEC_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,11 +39,20 @@ std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* 
                                           bool* incomplete = nullptr);
 
 // GBK bytes of well-formed UTF-8 text. Each character that GBK cannot hold
-// (U+0000 included, since a GbkText never holds 0x00) becomes "?"; when
-// replaced is not null it receives how many did. An ill-formed sequence
-// counts as one such character per byte. The tag characters U+E0000..
-// U+E007F vanish without a "?", as iconv drops them.
+// (U+0000 included, since a GbkText never holds 0x00) becomes its
+// ClosestGbk, one character for one; when replaced is not null it receives
+// how many did. An ill-formed sequence counts as one such character per
+// byte, each a blank. The tag characters U+E0000..U+E007F vanish, as iconv
+// drops them. Text of GBK characters only converts exactly as iconv
+// converts it.
 GbkText Utf8ToGbk(std::string_view utf8, std::size_t* replaced = nullptr);
+
+// The GBK form (one byte below 0x100, else first byte * 256 + second) of
+// the character that stands for cp, which GBK cannot hold: the closest
+// character GBK holds (a letter with a mark its base letter, "«" and "»"
+// the ASCII '"'; see make_gbk_tables.cc for the rules), else a blank,
+// which ends no sentence as "?" would. A lookup in a sorted table.
+std::uint16_t ClosestGbk(std::uint32_t cp);
 
 // Utf8ToGbk of text that is all well-formed UTF-8 without U+0000, in one
 // pass where FindInvalidUtf8 and Utf8ToGbk take two; nullopt (replaced
@@ -67,8 +77,8 @@ std::string ToLf(std::string_view text);
 
 // The field form of UTF-8 text, as a window field holds it: every line
 // break (LF, CR LF or a lone CR) becomes CR LF, then the text is converted
-// as by Utf8ToGbk, each character that GBK cannot hold becoming "?" (their
-// number in *replaced when that is not null).
+// as by Utf8ToGbk, each character that GBK cannot hold becoming its
+// ClosestGbk (their number in *replaced when that is not null).
 GbkText Utf8ToField(std::string_view utf8, std::size_t* replaced = nullptr);
 
 // The UTF-8 form of a field: every CR LF and lone CR becomes LF, then the

@@ -56,19 +56,59 @@ TEST(Utf8ToGbkTest, ConvertsAndCountsReplacements) {
       {"\xE3\x80\x93", "\xA1\xFE", 0},          // 〓
       {"\xEF\xBC\x9F", "\xA3\xBF", 0},          // ？
       // U+1F600 and a Hangul syllable that GBK cannot hold, between
-      // characters that it can: each becomes "?" and the rest survives.
+      // characters that it can: each becomes a blank and the rest survives.
       {"\xE7\x9A\x84\xF0\x9F\x98\x80x\xEA\xB0\x80\xE7\x9A\x84",
-       "\xB5\xC4?x?\xB5\xC4", 2},
-      {std::string("a\0b", 3), "a?b", 1},       // U+0000: a GbkText has no 0x00
-      {"a\xC3", "a?", 1},                      // ill-formed: one "?" per byte
-      {"\xE7\x9A" "a", "??a", 2},
+       "\xB5\xC4 x \xB5\xC4", 2},
+      {"Fran\xC3\xA7ois", "Francois", 1},     // a mark's base letter
+      {std::string("a\0b", 3), "a b", 1},       // U+0000: a GbkText has no 0x00
+      {"a\xC3", "a ", 1},                      // ill-formed: one blank per byte
+      {"\xE7\x9A" "a", "  a", 2},
   };
   for (const Case& c : cases) {
     std::size_t replaced = 99;
     EXPECT_EQ(Utf8ToGbk(c.utf8, &replaced).bytes(), c.gbk) << c.utf8;
     EXPECT_EQ(replaced, c.replaced) << c.utf8;
   }
-  EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80").bytes(), "?");  // count not wanted
+  EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80").bytes(), " ");  // count not wanted
+}
+
+// Characters that look foreign but are GBK characters stay as they are;
+// the others become the closest GBK character, one for one, or a blank.
+TEST(Utf8ToGbkTest, CharactersGbkCannotHoldBecomeTheirClosestGbkCharacter) {
+  struct Case {
+    std::string utf8;
+    std::string gbk_as_utf8;  // the result, read back as UTF-8
+  };
+  const std::vector<Case> replaced = {
+      {"ç", "c"},   {"Ç", "C"},  {"ö", "o"},  {"Ö", "O"},  {"É", "E"},   {"ñ", "n"},
+      {"ø", "o"},   {"Ø", "O"},  {"œ", "o"},  {"Œ", "O"},  {"æ", "a"},   {"ß", "s"},
+      {"ł", "l"},   {"Ł", "L"},  {"đ", "d"},  {"ı", "i"},  {"ą", "a"},   {"ǖ", "ǖ"},
+      {"«", "\""}, {"»", "\""}, {"‹", "'"},  {"›", "'"},  {"„", "\""},  {"‚", "'"},
+      {"ʼ", "'"},   {"‒", "-"},  {"\u00A0", " "},           {"\u2009", " "},
+      {"²", "2"},   {"ά", "α"},  {"ё", "ё"},  {"ǅ", "D"},  {"ﬁ", "f"},   {"😀", " "},
+      {"\u200B", " "},          {"\u0301", " "},           {"한", " "},
+  };
+  for (const Case& c : replaced) {
+    std::size_t count = 0;
+    const GbkText gbk = Utf8ToGbk(c.utf8, &count);
+    EXPECT_EQ(GbkToUtf8(gbk.view()), c.gbk_as_utf8) << c.utf8;
+    // ǖ and ё are GBK characters: the table must not list them.
+    EXPECT_EQ(count, c.utf8 == c.gbk_as_utf8 ? 0u : 1u) << c.utf8;
+  }
+  const std::vector<std::string> kept = {
+      "αβγΩ", "ДЖЯжя", "“”‘’", "—–…", "ＡＢＣ１２３！？", "éèêàüūǎ", "·€"};
+  for (const std::string& text : kept) {
+    std::size_t count = 0;
+    EXPECT_EQ(GbkToUtf8(Utf8ToGbk(text, &count).view()), text);
+    EXPECT_EQ(count, 0u) << text;
+  }
+}
+
+// A word with a character GBK lacks stays one sentence: the sentence rules
+// see a letter or a blank where "?" would have ended it.
+TEST(Utf8ToGbkTest, NoReplacementEndsASentence) {
+  EXPECT_EQ(Utf8ToGbk("François Hollande said «oui» 😀.").bytes(),
+            "Francois Hollande said \"oui\"  .");
 }
 
 TEST(GbkToUtf8Test, ReplacesEachBadByteAndGoesOn) {
@@ -124,8 +164,8 @@ TEST(GbkCodecTest, ConvertsOnSeveralThreadsAtOnce) {
       for (int i = 0; i < 500; ++i) {
         std::size_t replaced = 0;
         const GbkText gbk = Utf8ToGbk(text, &replaced);
-        if (gbk.bytes() == "\xB5\xC4? abc \x80" && replaced == 1 &&
-            GbkToUtf8(gbk.bytes()) == "\xE7\x9A\x84? abc \xE2\x82\xAC") {
+        if (gbk.bytes() == "\xB5\xC4  abc \x80" && replaced == 1 &&
+            GbkToUtf8(gbk.bytes()) == "\xE7\x9A\x84  abc \xE2\x82\xAC") {
           ++good[t];
         }
       }
@@ -167,9 +207,9 @@ TEST(FieldFormTest, LineBreaksAndReplacementsBothWays) {
       {"", "", 0, ""},
       {"a\nb\r\nc\rd", "a\r\nb\r\nc\r\nd", 0, "a\nb\nc\nd"},
       {"\xE7\x9A\x84\r", "\xB5\xC4\r\n", 0, "\xE7\x9A\x84\n"},  // 的, lone CR
-      // Neither an emoji nor U+0000 has a GBK form; each is one "?".
-      {"\xF0\x9F\x98\x80\n", "?\r\n", 1, "?\n"},
-      {std::string("a\0\n", 3), "a?\r\n", 1, "a?\n"},
+      // Neither an emoji nor U+0000 has a GBK form; each is one blank.
+      {"\xF0\x9F\x98\x80\n", " \r\n", 1, " \n"},
+      {std::string("a\0\n", 3), "a \r\n", 1, "a \n"},
   };
   for (const Case& c : cases) {
     std::size_t replaced = 99;

@@ -1,17 +1,36 @@
-// make_gbk_tables OUT: writes to the file OUT the conversion tables of the
-// GBK codec, asked of the system's iconv ("CP936") character by character
-// at build time, so that a conversion at run time is a table lookup per
-// character and gives exactly what iconv gives. Fails (status 1, a line on
-// standard error) where code page 936 does not have the shape the tables
-// assume: ASCII mapped to itself, every character one BMP code point, and
-// every code point beyond the BMP either without a GBK form or dropped
-// (iconv drops the tag characters U+E0000..U+E007F).
+// make_gbk_tables OUT UNICODEDATA: writes to the file OUT the conversion
+// tables of the GBK codec, asked of the system's iconv ("CP936") character
+// by character at build time, so that a conversion at run time is a table
+// lookup per character and gives exactly what iconv gives. Fails (status
+// 1, a line on standard error) where code page 936 does not have the shape
+// the tables assume: ASCII mapped to itself, every character one BMP code
+// point, and every code point beyond the BMP either without a GBK form or
+// dropped (iconv drops the tag characters U+E0000..U+E007F).
+//
+// For the characters GBK cannot hold it also writes the closest character
+// GBK holds, derived from the Unicode Character Database's UnicodeData.txt
+// (Debian's unicode-data), one character for one:
+//
+//   1. a few marks of punctuation, listed below (guillemets and low
+//      quotation marks, which have no decomposition);
+//   2. the character's decomposition (canonical or compatibility), taken
+//      to its end, without its combining marks, when one character is
+//      left: "ç" gives "c", "Ö" "O", a no-break space a blank, "²" "2";
+//   3. a Latin letter named after a base letter ("LATIN SMALL LETTER O
+//      WITH STROKE", "... DOTLESS I", "LATIN SMALL LIGATURE OE"): that
+//      letter in the case of the name, the first of a ligature.
+//
+// A character none of these gives (an emoji, a ligature of two letters, a
+// letter of a script GBK lacks) has no entry, and the codec writes a blank.
 
 #include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,11 +117,128 @@ void PrintTable32(std::string& text, const char* declaration,
   text += "};\n\n";
 }
 
+// What the fallbacks need of one UnicodeData.txt entry.
+struct CharacterData {
+  std::string name;
+  std::string category;                   // "Lu", "Mn", ...
+  std::vector<std::uint32_t> decomposed;  // one level, tag dropped
+};
+
+using CharacterDatabase = std::map<std::uint32_t, CharacterData>;
+
+CharacterDatabase ReadUnicodeData(const char* path) {
+  std::ifstream in(path);
+  if (!in) Fail("cannot read the Unicode data file given", 0);
+  CharacterDatabase database;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ';');) fields.push_back(field);
+    if (fields.size() < 6) continue;
+    CharacterData data;
+    data.name = fields[1];
+    data.category = fields[2];
+    std::stringstream decomposition(fields[5]);
+    for (std::string part; decomposition >> part;) {
+      if (part.front() == '<') continue;  // <compat>, <font>, <noBreak> ...
+      data.decomposed.push_back(static_cast<std::uint32_t>(std::stoul(part, nullptr, 16)));
+    }
+    database[static_cast<std::uint32_t>(std::stoul(fields[0], nullptr, 16))] = std::move(data);
+  }
+  if (database.size() < 10000) Fail("the Unicode data file holds too few characters", 0);
+  return database;
+}
+
+// Marks of punctuation without a decomposition, and their closest ASCII
+// mark.
+constexpr std::uint32_t kPunctuation[][2] = {
+    {0x00AB, '"'},  {0x00BB, '"'},   // « »
+    {0x2039, '\''}, {0x203A, '\''},  // ‹ ›
+    {0x201A, '\''}, {0x201B, '\''},  // ‚ ‛
+    {0x201E, '"'},  {0x201F, '"'},   // „ ‟
+    {0x2E42, '"'},                   // ⹂
+    {0x02BC, '\''}, {0x02BB, '\''},  // ʼ ʻ, apostrophes written as letters
+    {0x00B4, '\''},                  // ´ standing for an apostrophe
+    {0x2012, '-'},  {0x2043, '-'},   // ‒ ⁃
+};
+
+class Fallbacks {
+ public:
+  Fallbacks(const CharacterDatabase& database, const std::vector<std::uint16_t>& to_gbk)
+      : database_(database), to_gbk_(to_gbk) {}
+
+  // The GBK form of the closest character GBK holds for cp, which GBK
+  // cannot hold; 0 for none.
+  std::uint16_t Of(std::uint32_t cp, int depth = 0) const {
+    if (depth > 8) return 0;
+    for (const auto& [from, to] : kPunctuation) {
+      if (from == cp) return static_cast<std::uint16_t>(to);
+    }
+    const auto found = database_.find(cp);
+    if (found == database_.end()) return 0;
+    std::vector<std::uint32_t> bases;
+    for (const std::uint32_t part : Decomposed(cp)) {
+      const auto data = database_.find(part);
+      if (data == database_.end() || data->second.category.front() != 'M') {
+        bases.push_back(part);
+      }
+    }
+    if (bases.size() == 1 && bases.front() != cp) {
+      if (const std::uint16_t gbk = Gbk(bases.front())) return gbk;
+      if (const std::uint16_t fallback = Of(bases.front(), depth + 1)) return fallback;
+    }
+    return LetterOfName(found->second.name);
+  }
+
+ private:
+  std::uint16_t Gbk(std::uint32_t cp) const { return cp <= 0xFFFF ? to_gbk_[cp] : 0; }
+
+  // The full decomposition of cp; cp itself when it has none.
+  std::vector<std::uint32_t> Decomposed(std::uint32_t cp) const {
+    const auto found = database_.find(cp);
+    if (found == database_.end() || found->second.decomposed.empty()) return {cp};
+    std::vector<std::uint32_t> out;
+    for (const std::uint32_t part : found->second.decomposed) {
+      for (const std::uint32_t c : Decomposed(part)) out.push_back(c);
+    }
+    return out;
+  }
+
+  // "LATIN SMALL LETTER O WITH STROKE" gives "o", "LATIN CAPITAL LETTER
+  // DOTLESS I" "I", "LATIN SMALL LIGATURE OE" "o"; 0 for a name of another
+  // form.
+  static std::uint16_t LetterOfName(const std::string& name) {
+    std::vector<std::string> words;
+    std::stringstream stream(name);
+    for (std::string word; stream >> word;) words.push_back(word);
+    if (words.size() < 4 || words[0] != "LATIN" ||
+        (words[1] != "SMALL" && words[1] != "CAPITAL") ||
+        (words[2] != "LETTER" && words[2] != "LIGATURE")) {
+      return 0;
+    }
+    std::string letters;  // the last word before WITH of one or two letters
+    for (std::size_t i = 3; i < words.size() && words[i] != "WITH"; ++i) {
+      const std::string& word = words[i];
+      const bool plain = word.size() <= 2 && word.find_first_not_of(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+      if (plain) letters = word;
+    }
+    if (letters.empty()) return 0;
+    const char letter = words[1] == "SMALL" ? static_cast<char>(letters[0] - 'A' + 'a')
+                                            : letters[0];
+    return static_cast<std::uint16_t>(letter);
+  }
+
+  const CharacterDatabase& database_;
+  const std::vector<std::uint16_t>& to_gbk_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s OUT UNICODEDATA\n", argv[0]);
     return 2;
   }
   iconv_t decode = iconv_open("UTF-8", "CP936");
@@ -209,6 +345,19 @@ int main(int argc, char** argv) {
     if (const std::uint32_t cp = code_point(bytes)) AddToRuns(runs, index, cp);
   }
   iconv_close(gb18030);
+  // The closest GBK character of each character without a GBK form that
+  // has one, in code point order.
+  const CharacterDatabase database = ReadUnicodeData(argv[2]);
+  const Fallbacks fallbacks(database, to_gbk);
+  std::vector<std::uint32_t> fallback_from;
+  std::vector<std::uint16_t> fallback_to;
+  for (const auto& [cp, data] : database) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp <= 0xFFFF && to_gbk[cp] != 0) || cp == 0) continue;
+    if (const std::uint16_t gbk = fallbacks.Of(cp)) {
+      fallback_from.push_back(cp);
+      fallback_to.push_back(gbk);
+    }
+  }
 
   std::string text = "// Generated by make_gbk_tables from the system's iconv (CP936).\n\n";
   PrintTable(text, "// The character of each byte 0x80 + i on its own; 0: none.\n"
@@ -222,6 +371,16 @@ int main(int argc, char** argv) {
     text += (i == 0 ? "" : ", ") + Hex(dropped[i]);
   }
   text += "};\n\n";
+  text += "// Characters GBK cannot hold that have a closest GBK character, in\n"
+          "// code point order, and that character's GBK form.\n"
+          "constexpr std::uint32_t kFallbackFrom[] = {\n";
+  for (std::size_t i = 0; i < fallback_from.size(); ++i) {
+    text += i % 12 == 0 ? "  " : "";
+    text += Hex(fallback_from[i]);
+    text += i % 12 == 11 || i + 1 == fallback_from.size() ? ",\n" : ", ";
+  }
+  text += "};\n\n";
+  PrintTable(text, "constexpr std::uint16_t kFallbackTo[]", fallback_to);
   PrintTable(text, "// The GBK form of each BMP code point: one byte when below 0x100,\n"
              "// else first byte * 256 + second byte; 0: none.\n"
              "constexpr std::uint16_t kUnicodeToGbk[0x10000]", to_gbk);

@@ -19,7 +19,8 @@ namespace quillet::front {
 
 // The result of the input line numbered number (from 1), without a line
 // break: {"line": number, then the members of the --json object, then
-// "replaced": the count of characters that GBK cannot hold, each made "?"}.
+// "replaced": the count of characters that GBK cannot hold, each replaced
+// as Utf8ToGbk replaces it}.
 // Texts go into the fields as in the plain mode: every line break becomes
 // CR LF. A missing "length_class" takes default_length_class, other
 // members are ignored, whatever they hold (a number beyond the range of a

@@ -15,15 +15,16 @@ namespace quillet::front {
 namespace {
 
 TEST(SummarizeJsonLineTest, OneArticleGivesOneResultLine) {
-  // The emoji has no GBK form and becomes "?", which ends the sentence; the
-  // LF becomes CR LF in the field, so the content is 28 + 2 + 7 bytes.
+  // The emoji has no GBK form and becomes a blank, which ends no sentence
+  // (the line break does); the LF becomes CR LF in the field, so the
+  // content is 28 + 2 + 7 bytes.
   const std::string line =
       R"({"title": "Rail", "article": "The rail line opened today \ud83d\ude00\nat noon"})";
   EXPECT_EQ(SummarizeJsonLine(line, 42, 2),
-            R"({"line":42,"language":"english","summary":"The rail line opened today ?",)"
-            R"("status":"原文37字，摘要28字","keywords":"关键词：    ",)"
-            R"("sentences":[["The rail line opened today ?","0.2","0"]],"terms":[],)"
-            R"("summary_rows":[["The rail line opened today ?","999999"]],"replaced":1})");
+            R"({"line":42,"language":"english","summary":"The rail line opened today  .",)"
+            R"("status":"原文37字，摘要29字","keywords":"关键词：    ",)"
+            R"("sentences":[["The rail line opened today  .","1","0"]],"terms":[],)"
+            R"("summary_rows":[["The rail line opened today  .","999999"]],"replaced":1})");
 }
 
 TEST(SummarizeJsonLineTest, LineThatCannotBeSummarisedGivesAnErrorLine) {

@@ -41,7 +41,7 @@ std::optional<Note> NoSummaryNote(const GbkText& article, const Workspace& ws,
 Note ReplacedCharactersNote(std::size_t count) {
   return Note{NoteCode::kReplacedCharacters,
               std::to_string(count) + (count == 1 ? " character" : " characters") +
-                  " that GBK cannot hold replaced by \"?\""};
+                  " that GBK cannot hold replaced by the closest GBK character or a blank"};
 }
 
 Note GuessedEncodingNote(std::size_t offset) {

@@ -60,7 +60,8 @@ std::string_view NoteCodeName(NoteCode code);
 std::optional<Note> NoSummaryNote(const GbkText& article, const Workspace& ws,
                                   std::optional<Language> language);
 
-// replaced_characters, for a count above 0.
+// replaced_characters, for a count above 0: "N characters that GBK cannot
+// hold replaced by the closest GBK character or a blank".
 Note ReplacedCharactersNote(std::size_t count);
 
 // guessed_encoding: "not UTF-8 (byte offset N), read as GB18030", N being

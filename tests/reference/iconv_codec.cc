@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 #include "codec/gbk_codec.h"
@@ -21,6 +22,15 @@ std::size_t SequenceLength(std::string_view utf8, std::size_t i) {
     if (!FindInvalidUtf8(rest.substr(0, length))) return length;
   }
   return 0;
+}
+
+// The code point of the well-formed sequence of length bytes at utf8[i].
+std::uint32_t CodePointAt(std::string_view utf8, std::size_t i, std::size_t length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
+  if (length == 1) return byte(0);
+  std::uint32_t cp = byte(0) & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) cp = cp << 6 | (byte(k) & 0x3Fu);
+  return cp;
 }
 
 // One iconv descriptor. Each thread has its own (below), so conversions may
@@ -116,14 +126,18 @@ GbkText Utf8ToGbk(std::string_view utf8, std::size_t* replaced) {
     }
     while (i < end) {
       i += converter.Convert(utf8.substr(i, end - i), out);
-      if (i < end) {  // a character that GBK cannot hold
-        out += '?';
+      if (i < end) {  // a character that GBK cannot hold: the codec's
+                      // own choice of its closest GBK character
+        const std::size_t length = SequenceLength(utf8, i);
+        const std::uint16_t closest = ClosestGbk(CodePointAt(utf8, i, length));
+        if (closest >= 0x100) out += static_cast<char>(closest >> 8);
+        out += static_cast<char>(closest & 0xFF);
         ++count;
-        i += SequenceLength(utf8, i);
+        i += length;
       }
     }
     if (i < utf8.size()) {  // U+0000, or one byte of an ill-formed sequence
-      out += '?';
+      out += ' ';
       ++count;
       ++i;
     }

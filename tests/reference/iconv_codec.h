@@ -1,7 +1,9 @@
 // The conversions between UTF-8 and GBK done by glibc's iconv ("CP936")
 // over whole stretches of text, as the codec once did them: the reference
 // that the table-driven codec of src/codec is held to. Same contracts as
-// Utf8ToGbk and GbkToUtf8 of codec/gbk_codec.h.
+// Utf8ToGbk and GbkToUtf8 of codec/gbk_codec.h; where GBK cannot hold a
+// character, the codec's ClosestGbk stands in for it (its own table test
+// is in gbk_codec_test.cc).
 
 #ifndef QUILLET_TESTS_REFERENCE_ICONV_CODEC_H_
 #define QUILLET_TESTS_REFERENCE_ICONV_CODEC_H_
