@@ -1,7 +1,9 @@
 #include "front/result_v2.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -19,12 +21,16 @@ namespace {
 // The key of a SummaryTable row is 999999 minus the row's place.
 constexpr int kOrderKeyBase = 999999;
 
+// A whole number as an integer, any other as the shortest text that reads
+// back as it (the JSON library's, which every tool chain has, where
+// floating-point std::to_chars is not in every one). The pipeline stores no
+// infinity or NaN, which JSON cannot hold: they would be written null.
 void AppendNumber(std::string& out, double value) {
-  char digits[32];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  // The pipeline stores no infinity or NaN, which JSON cannot hold.
-  out.append(digits, ec == std::errc() ? end : digits);
-  if (ec != std::errc()) out += '0';
+  if (std::abs(value) < 9007199254740992.0 && value == std::trunc(value)) {
+    out += std::to_string(static_cast<long long>(value));
+  } else {
+    out += nlohmann::json(value).dump();
+  }
 }
 
 void AppendCount(std::string& out, std::size_t value) { out += std::to_string(value); }
