@@ -10,6 +10,8 @@
 // there), and a refused line gives the document parser's column and
 // problem. A line the document parser refuses only for a number beyond a
 // double is not compared: that is where the two are meant to differ.
+// Schema 2 of the line gives the same error, or a result that carries the
+// line's id and places every sentence in its article.
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +100,54 @@ void CheckAgainstDocumentParser(std::string_view line, const std::string& error,
   }
 }
 
+// The code points of UTF-8 text.
+std::size_t CodePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// Schema 2 of the same line: the same error, or a result whose id is the
+// line's, as the document parser reads it, and whose sentences all have a
+// place in its article, in order.
+void CheckSchemaTwo(std::string_view line, const std::string& error,
+                    const std::string& input) {
+  const std::string result = front::SummarizeJsonLine(line, kNumber, 2, 2);
+  const std::string details = input + " result=" + result.substr(0, 400);
+  Require(json::accept(result), "valid JSON (schema 2)", details);
+  const json object = json::parse(result);
+  if (!error.empty()) {
+    Require(object.contains("error") && object["error"] == error, "the same error", details);
+    return;
+  }
+  // The line as the document parser reads it (not at all when it holds a
+  // number beyond a double, which the line's reader takes as another).
+  const json value = json::parse(line, nullptr, false);
+  if (!value.is_discarded()) {
+    const bool has_id = value.is_object() && value.contains("id");
+    if (has_id && value["id"].dump().size() > front::kMaxIdBytes) {
+      Require(object.contains("error"), "an id over 4 KiB refused", details);
+      return;
+    }
+    Require(has_id == object.contains("id") && (!has_id || object["id"] == value["id"]),
+            "the line's id", details);
+  }
+  if (object.contains("error")) {
+    Require(object["error"].get<std::string>().find("4 KiB") != std::string::npos,
+            "no other error than schema 1's", details);
+    return;
+  }
+  const std::size_t length = CodePoints(object["article"]);
+  std::size_t end = 0;
+  for (const auto& sentence : object["sentences"]) {
+    Require(sentence["start"].is_number_unsigned(), "every sentence placed", details);
+    Require(end <= sentence["start"] && sentence["start"] <= sentence["end"] &&
+                sentence["end"] <= length,
+            "places in order, within the article", details);
+    end = sentence["end"];
+  }
+}
+
 }  // namespace
 }  // namespace quillet
 
@@ -109,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string result = front::SummarizeJsonLine(line, kNumber, 2);
   const std::string error = CheckShape(result, input);
   CheckAgainstDocumentParser(line, error, input);
+  CheckSchemaTwo(line, error, input);
   return 0;
 }

@@ -38,6 +38,7 @@
 #include "front/json_output.h"
 #include "front/jsonl_batch.h"
 #include "front/jsonl_line.h"
+#include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "codec/gbk_codec.h"
@@ -252,6 +253,13 @@ class Summary {
   mutable std::shared_ptr<const Json> json_;
 };
 
+// The typed result of one run (schema 2): the object of POST /v2/summarize
+// and quillet-cli --json --schema 2, held as Summary holds its text.
+class TypedSummary : public Summary {
+ public:
+  using Summary::Summary;
+};
+
 // One summary run, from the arguments as read to its result or problem.
 struct Job {
   TextArg article;
@@ -261,6 +269,7 @@ struct Job {
   int length_class = 0;
   std::string article_name = "article";  // in messages
   std::string title_name = "title";
+  int schema = 1;                  // of the result: 1, or 2 (TypedSummary)
   std::optional<Problem> problem;  // found before the run, or during it
   std::string result;              // the text of the Summary
 };
@@ -346,6 +355,12 @@ void RunJob(Job& job) {
     }
     Workspace ws;
     const std::optional<Language> language = front::RunArticle(input, ws);
+    if (job.schema == front::kResultSchema) {
+      // The typed result adds the note on an empty summary itself.
+      job.result = front::ResultV2Json(ws, language, replaced, notes);
+      job.result.shrink_to_fit();
+      return;
+    }
     if (std::optional<front::Note> why = front::NoSummaryNote(input.article, ws, language)) {
       notes.push_back(std::move(*why));
     }
@@ -426,9 +441,12 @@ BytesEncoding ReadEncodingArg(py::handle value) {
   return BytesEncoding{*encoding, false};
 }
 
-Summary Summarize(py::handle article, py::handle title, py::handle length_class,
-                  py::handle encoding_arg) {
+py::object Summarize(py::handle article, py::handle title, py::handle length_class,
+                     py::handle encoding_arg, py::handle schema) {
   Job job;
+  long long schema_number = 1;
+  RaiseIf(ReadInt(schema, "schema", 1, 2, &schema_number));
+  job.schema = static_cast<int>(schema_number);
   const BytesEncoding encoding = ReadEncodingArg(encoding_arg);
   job.encoding = encoding.encoding;
   RaiseIf(ReadText(article, "article", &job.article));
@@ -438,7 +456,8 @@ Summary Summarize(py::handle article, py::handle title, py::handle length_class,
   if (!job.article.is_bytes) WarnOfUtf8(job.title, encoding, "title");
   WithoutGil([&] { RunJob(job); });
   RaiseIf(job.problem);
-  return Summary(std::move(job.result));
+  if (job.schema == front::kResultSchema) return py::cast(TypedSummary(std::move(job.result)));
+  return py::cast(Summary(std::move(job.result)));
 }
 
 // The member "title_line" of the dict item named name, as a batch line
@@ -735,17 +754,20 @@ py::str Utf8ToPython(const std::string& text) {
   return py::reinterpret_steal<py::str>(ToPython(Json(text)).release());
 }
 
-py::str JsonlLine(py::handle line, py::handle number, py::handle length_class) {
+py::str JsonlLine(py::handle line, py::handle number, py::handle length_class,
+                  py::handle schema) {
   const std::string bytes = LineBytes(line);
   long long line_number = 0;
   RaiseIf(ReadInt(number, "number", 1, LLONG_MAX, &line_number));
   int default_length_class = 0;
   RaiseIf(ReadLengthClass(length_class, "length_class", &default_length_class));
+  long long schema_number = 1;
+  RaiseIf(ReadInt(schema, "schema", 1, 2, &schema_number));
   std::string result;
   {
     py::gil_scoped_release release;
     result = front::JsonlResultLine(bytes, bytes.size(), static_cast<std::size_t>(line_number),
-                                  default_length_class);
+                                  default_length_class, static_cast<int>(schema_number));
   }
   return Utf8ToPython(result);
 }
@@ -864,6 +886,17 @@ py::tuple FrameRow(const Summary& summary) {
   });
 }
 
+py::str TypedSummaryRepr(const TypedSummary& summary) {
+  py::str text = summary.Member("summary");
+  const std::size_t shown = 40;
+  if (py::len(text) > shown) {
+    text = py::str(text[py::slice(0, shown, 1)]) + py::str("\u2026");
+  }
+  return py::str("TypedSummary(language={!r}, summary={!r}, sentences={!r}, notes={!r})")
+      .format(summary.Member("language"), text, py::len(summary.Member("sentences")),
+              py::len(summary.Member("notes")));
+}
+
 py::str SummaryRepr(const Summary& summary) {
   py::str text = summary.Member("summary");
   const std::size_t shown = 40;
@@ -953,8 +986,67 @@ PYBIND11_MODULE(_quillet, m) {
                         return Summary(std::move(text));
                       }));
 
+  py::class_<TypedSummary>(m, "TypedSummary",
+                           "The immutable typed result of one summary run (schema 2).\n\n"
+                           "Its members are those of the object POST /v2/summarize answers and\n"
+                           "quillet-cli --json --schema 2 prints for the same input.")
+      .def_property_readonly(
+          "language", [](const TypedSummary& s) { return s.Member("language"); },
+          "\"chinese\", \"english\", or None for an article of neither language.")
+      .def_property_readonly(
+          "summary", [](const TypedSummary& s) { return s.Member("summary"); },
+          "The summary text.")
+      .def_property_readonly(
+          "article_length", [](const TypedSummary& s) { return s.Member("article_length"); },
+          "The article's length in the status line (characters for Chinese, bytes\n"
+          "for English); None without a language.")
+      .def_property_readonly(
+          "summary_length", [](const TypedSummary& s) { return s.Member("summary_length"); },
+          "The summary's length, counted alike.")
+      .def_property_readonly(
+          "article", [](const TypedSummary& s) { return s.Member("article"); },
+          "The article as read: line breaks LF, a title line cut.")
+      .def_property_readonly(
+          "keywords", [](const TypedSummary& s) { return s.Member("keywords"); },
+          "The keywords, a list of str.")
+      .def_property_readonly(
+          "terms", [](const TypedSummary& s) { return s.Member("terms"); },
+          "The terms, most frequent first: dicts {\"term\", \"count\"}.")
+      .def_property_readonly(
+          "sentences", [](const TypedSummary& s) { return s.Member("sentences"); },
+          "The sentences in article order: dicts {\"index\", \"text\", \"score\",\n"
+          "\"chosen\", \"start\", \"end\"}; article[start:end] is the stretch a\n"
+          "sentence came from.")
+      .def_property_readonly(
+          "replaced", [](const TypedSummary& s) { return s.Member("replaced"); },
+          "How many characters of article and title GBK cannot hold.")
+      .def_property_readonly(
+          "notes", [](const TypedSummary& s) { return s.Member("notes"); },
+          "Dicts {\"code\", \"message\"}: what reading the input did and why a\n"
+          "summary is empty.")
+      .def(
+          "to_dict", [](const TypedSummary& s) { return ToPython(s.json()); },
+          "A new dict of JSON types only: exactly the object POST /v2/summarize\n"
+          "answers for the same input.")
+      .def("__repr__", &TypedSummaryRepr)
+      .def(
+          "__eq__",
+          [](const TypedSummary& a, py::object b) {
+            return py::isinstance<TypedSummary>(b) &&
+                   a.Text() == b.cast<const TypedSummary&>().Text();
+          },
+          py::is_operator())
+      .def("__hash__", [](const TypedSummary& s) { return std::hash<std::string>()(s.Text()); })
+      .def(py::pickle([](const TypedSummary& s) { return s.Text(); },
+                      [](std::string text) {
+                        if (!Json::accept(text)) {
+                          throw std::invalid_argument("not a pickled TypedSummary");
+                        }
+                        return TypedSummary(std::move(text));
+                      }));
+
   m.def("summarize", &Summarize, py::arg("article"), py::arg("title") = "",
-        py::arg("length_class") = 0, py::arg("encoding") = py::none(),
+        py::arg("length_class") = 0, py::arg("encoding") = py::none(), py::arg("schema") = 1,
         "The run behind quillet.summarize, which documents it.");
 
   m.def("summarize_many", &SummarizeMany, py::arg("items"), py::arg("jobs") = py::none(),
@@ -998,7 +1090,7 @@ PYBIND11_MODULE(_quillet, m) {
       "The run behind quillet.summarize_iter, which documents it.");
 
   m.def("jsonl_line", &JsonlLine, py::arg("line"), py::arg("number"),
-        py::arg("length_class") = 0,
+        py::arg("length_class") = 0, py::arg("schema") = 1,
         "The run behind quillet.jsonl_line, which documents it.");
 
   m.def("_keep_heap", &KeepHeap,

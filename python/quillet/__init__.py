@@ -30,6 +30,7 @@ from quillet._quillet import (
     MAX_INPUT_BYTES as MAX_INPUT_BYTES,
     QuilletEncodingWarning as QuilletEncodingWarning,
     Summary as Summary,
+    TypedSummary as TypedSummary,
     _SummaryIterator,
     __version__ as __version__,
 )
@@ -40,7 +41,35 @@ if typing.TYPE_CHECKING:
 
 # Where users find them, so that help(), signatures and pickles name them so.
 Summary.__module__ = __name__
+TypedSummary.__module__ = __name__
 QuilletEncodingWarning.__module__ = __name__
+
+
+class Sentence(typing.TypedDict):
+    """A sentence of a TypedSummary, in article order: article[start:end] is
+    the stretch it came from (None: not placed, which the tests hold never
+    happens)."""
+
+    index: int
+    text: str
+    score: float
+    chosen: bool
+    start: int | None
+    end: int | None
+
+
+class Term(typing.TypedDict):
+    """A term of a TypedSummary and how often it counts."""
+
+    term: str
+    count: float
+
+
+class Note(typing.TypedDict):
+    """A note: a stable code and an English message."""
+
+    code: str
+    message: str
 
 
 _ENCODING_DOC = """
@@ -62,13 +91,36 @@ _ENCODING_DOC = """
 # microsecond, and nothing per item of a batch.
 
 
+@typing.overload
 def summarize(
     article: str | bytes,
     title: str | bytes = "",
     length_class: int = 0,
     encoding: str | None = None,
-) -> Summary:
-    """Summarizes one article and returns a Summary.
+    schema: typing.Literal[1] = 1,
+) -> Summary: ...
+
+
+@typing.overload
+def summarize(
+    article: str | bytes,
+    title: str | bytes = "",
+    length_class: int = 0,
+    encoding: str | None = None,
+    *,
+    schema: typing.Literal[2],
+) -> TypedSummary: ...
+
+
+def summarize(
+    article: str | bytes,
+    title: str | bytes = "",
+    length_class: int = 0,
+    encoding: str | None = None,
+    schema: typing.Literal[1, 2] = 1,
+) -> Summary | TypedSummary:
+    """Summarizes one article and returns a Summary, or with schema=2 a
+    TypedSummary.
 
     article and title are str (taken as quillet-cli takes UTF-8 input: every
     line break becomes CR LF, a character GBK cannot hold becomes the
@@ -79,8 +131,15 @@ def summarize(
     holding NUL, bytes that are not text in their encoding, a str holding a
     lone surrogate, or a text over 16 MiB. The GIL is released during the
     run.
+
+    schema=2 gives the typed result of POST /v2/summarize and quillet-cli
+    --json --schema 2: numbers as numbers, the keywords as a list, each
+    sentence a dict {index, text, score, chosen, start, end} in article
+    order, where result.article[start:end] is the stretch it came from, and
+    the notes. Its to_dict() is that JSON object; it is immutable, compares
+    by value, hashes and pickles as a Summary does.
     """
-    return _quillet.summarize(article, title, length_class, encoding)
+    return _quillet.summarize(article, title, length_class, encoding, schema)
 
 
 summarize.__doc__ += _ENCODING_DOC
@@ -216,15 +275,18 @@ def summarize_frame(
 summarize_frame.__doc__ += _ENCODING_DOC
 
 
-def jsonl_line(line: str | bytes, number: int, length_class: int = 0) -> str:
+def jsonl_line(
+    line: str | bytes, number: int, length_class: int = 0, schema: typing.Literal[1, 2] = 1
+) -> str:
     """The result line that quillet-cli --jsonl writes for one input line.
 
     line is the input line as str or bytes (one final LF is dropped); number
     is its line number, from 1; length_class is the class of a line without
-    one (quillet-cli -l). Returns the text without a line break; a broken
+    one (quillet-cli -l); schema=2 gives the line of --jsonl --schema 2
+    (with the line's "id"). Returns the text without a line break; a broken
     line gives its error line, as in the batch.
     """
-    return _quillet.jsonl_line(line, number, length_class)
+    return _quillet.jsonl_line(line, number, length_class, schema)
 
 
 class Sample(typing.NamedTuple):
@@ -242,9 +304,13 @@ with), "chinese" and "english"; the same texts as ``quillet-cli --sample``."""
 
 __all__ = [
     "MAX_INPUT_BYTES",
+    "Note",
     "QuilletEncodingWarning",
     "Sample",
+    "Sentence",
     "Summary",
+    "Term",
+    "TypedSummary",
     "jsonl_line",
     "samples",
     "summarize",

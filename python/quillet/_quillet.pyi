@@ -2,7 +2,7 @@
 functions take what the package's typed functions of the same names take."""
 
 from collections.abc import Iterable, Iterator, Mapping
-from typing import Any, Literal
+from typing import Any, Literal, TypedDict
 
 __version__: str
 MAX_INPUT_BYTES: int
@@ -37,13 +37,60 @@ class Summary:
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
+class Sentence(TypedDict):
+    index: int
+    text: str
+    score: float
+    chosen: bool
+    start: int | None
+    end: int | None
+
+class Term(TypedDict):
+    term: str
+    count: float
+
+class Note(TypedDict):
+    code: str
+    message: str
+
+class TypedSummary:
+    """The immutable typed result of one summary run (schema 2)."""
+
+    @property
+    def language(self) -> Literal["chinese", "english"] | None: ...
+    @property
+    def summary(self) -> str: ...
+    @property
+    def article_length(self) -> int | None: ...
+    @property
+    def summary_length(self) -> int | None: ...
+    @property
+    def article(self) -> str: ...
+    @property
+    def keywords(self) -> list[str]: ...
+    @property
+    def terms(self) -> list[Term]: ...
+    @property
+    def sentences(self) -> list[Sentence]: ...
+    @property
+    def replaced(self) -> int: ...
+    @property
+    def notes(self) -> list[Note]: ...
+    def to_dict(self) -> dict[str, Any]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
 class _SummaryIterator(Iterator[Summary | Exception]):
     def __next__(self) -> Summary | Exception: ...
     def close(self) -> None: ...
 
 def summarize(
-    article: str | bytes, title: str | bytes = "", length_class: int = 0, encoding: str | None = None
-) -> Summary: ...
+    article: str | bytes,
+    title: str | bytes = "",
+    length_class: int = 0,
+    encoding: str | None = None,
+    schema: Literal[1, 2] = 1,
+) -> Summary | TypedSummary: ...
 def summarize_many(
     items: Iterable[str | bytes | Mapping[str, Any]],
     jobs: int | None = None,
@@ -58,7 +105,9 @@ def summarize_iter(
     encoding: str | None = None,
     errors: Literal["return", "raise"] = "return",
 ) -> _SummaryIterator: ...
-def jsonl_line(line: str | bytes, number: int, length_class: int = 0) -> str: ...
+def jsonl_line(
+    line: str | bytes, number: int, length_class: int = 0, schema: Literal[1, 2] = 1
+) -> str: ...
 def _keep_heap() -> None: ...
 def _count_lf(data: bytes | bytearray | memoryview, size: int | None = None) -> int: ...
 def _jsonl_block(

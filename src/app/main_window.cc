@@ -107,8 +107,28 @@ QLabel* Label(QWidget* parent, const QString& text) {
   return label;
 }
 
+// A push button that Enter presses when it has the focus, as Space does. A
+// button made auto-default would take Enter too, but styles draw such a
+// button with a default frame that the design's look does not have.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+      if (!event->isAutoRepeat()) click();
+      event->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QPushButton* Button(QWidget* parent, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new PushButton(caption, parent);
   button->setAutoDefault(false);
   return button;
 }
@@ -199,6 +219,16 @@ void MainWindow::CreateControls() {
   for (std::size_t i = 0; i + 1 < std::size(tab_stops); ++i) {
     setTabOrder(tab_stops[i], tab_stops[i + 1]);
   }
+  // The focus starts on the first tab stop, and shows there: see showEvent.
+  tab_stops[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  // Styles draw the focus frame only once the keyboard has moved the focus,
+  // which showing the window forgets; a window driven by the keyboard alone
+  // shows where the focus is from the start.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  QWidget::showEvent(event);
 }
 
 void MainWindow::Summarize() {

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -183,6 +184,57 @@ class MainWindowTest : public QObject {
     const QStringList expected = {"按钮2", "摘要", "组合框1", "按钮1", "标题框",
                                   "内容框", "编辑框1", "按钮3"};
     QCOMPARE(visited, expected);
+  }
+
+  // From the start the focus is on the first tab stop and drawn there, as
+  // it is once Tab has moved it: the button looks otherwise without it.
+  void focusIsVisibleFromTheStart() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QWidget* const first = Control("按钮3");
+    QCOMPARE(QApplication::focusWidget(), first);
+    QStyleOptionButton option;
+    option.initFrom(first);
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    const QImage focused = first->grab().toImage();
+    Control("按钮2")->setFocus(Qt::OtherFocusReason);
+    QVERIFY(first->grab().toImage() != focused);
+  }
+
+  // Enter (either key) and Space press the focused button, as a click does.
+  void keyPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("清空 by Return") << QStringLiteral("按钮1") << int(Qt::Key_Return) << 0;
+    QTest::newRow("Chinese sample by keypad Enter")
+        << QStringLiteral("按钮2") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("English sample by Return") << QStringLiteral("按钮3") << int(Qt::Key_Return) << 0;
+    QTest::newRow("English sample by Space") << QStringLiteral("按钮3") << int(Qt::Key_Space) << 0;
+    QTest::newRow("start by Return") << QStringLiteral("摘要") << int(Qt::Key_Return) << 0;
+    QTest::newRow("start by Space") << QStringLiteral("摘要") << int(Qt::Key_Space) << 0;
+  }
+  void keyPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto* command = Control<QPushButton>(button.toUtf8().constData());
+    QSignalSpy clicks(command, &QPushButton::clicked);
+    command->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(command, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicks.count(), 1);
+    if (button == QStringLiteral("按钮1")) QVERIFY(ContentBox()->toPlainText().isEmpty());
+    if (button == QStringLiteral("按钮2")) {
+      QCOMPARE(TitleBox()->text(), FromField(GetSample(SampleName::kChinese).title));
+    }
+    if (button == QStringLiteral("按钮3")) {
+      QCOMPARE(TitleBox()->text(), FromField(GetSample(SampleName::kEnglish).title));
+    }
+    if (button == QStringLiteral("摘要")) QVERIFY(!OutputBox()->toPlainText().isEmpty());
+    // Enter held down presses once, not once per repeat.
+    QTest::simulateEvent(command, true, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QCOMPARE(clicks.count(), 1);
   }
 
   void controlsOpenWithTheirInitialContents() {

@@ -19,6 +19,7 @@
 #include "front/jsonl_batch.h"
 #include "front/notes.h"
 #include "front/ordered_runs.h"
+#include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
@@ -141,19 +142,36 @@ struct FileRun {
   bool several;  // more than one file: named outputs and messages
 };
 
+// The members of the --json object of a finished run, in the schema asked
+// for; notes are the input's (schema 2 only).
+void AppendResultMembers(std::string& out, const FileRun& run, const Workspace& ws,
+                         std::optional<Language> language, std::size_t replaced,
+                         const std::vector<front::Note>& notes) {
+  if (run.options.schema >= front::kResultSchema) {
+    front::AppendResultV2Members(out, ws, language, replaced, notes);
+  } else {
+    AppendWorkspaceJsonMembers(out, ws, language);
+  }
+}
+
 // The output of a finished run: the plain summary, or the --json object
 // (with "file" first when there are several files).
 std::string RenderOutput(const FileRun& run, const std::string& path, const Workspace& ws,
-                         std::optional<Language> language) {
+                         std::optional<Language> language, std::size_t replaced = 0,
+                         const std::vector<front::Note>& notes = {}) {
   if (!run.options.json) return FromFieldText(ws.fields.output, run.options.encoding) + "\n";
-  if (!run.several) return WorkspaceJson(ws, language) + "\n";
+  if (!run.several) {
+    std::string out = "{";
+    AppendResultMembers(out, run, ws, language, replaced, notes);
+    return out + "}\n";
+  }
   // A file name may be any bytes: the JSON library writes it, as it writes
   // the error objects.
   std::string out = "{\"file\":";
   out += nlohmann::ordered_json(path).dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   out += ',';
-  AppendWorkspaceJsonMembers(out, ws, language);
+  AppendResultMembers(out, run, ws, language, replaced, notes);
   out += "}\n";
   return out;
 }
@@ -177,18 +195,19 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   const std::string name = InputName(path);
   ArticleInput input;
   input.length_class = run.options.length_class;
-  std::size_t replaced = 0;
   std::string bytes;
   std::string error;
-  std::string note;
-  if (!ReadInput(path, &bytes, &error) ||
-      !ToFieldText(bytes, run.options.encoding, name, &input.article, &replaced, &error,
-                   &note)) {
-    return Refused(run, path, error);
+  front::FieldTextRead read;
+  Note refusal{};
+  if (!ReadInput(path, &bytes, &error)) return Refused(run, path, error);
+  if (!front::ReadFieldText(bytes, run.options.encoding, true, &read, &refusal)) {
+    return Refused(run, path, NoteLine(name, std::span(&refusal, 1)));
   }
   std::string().swap(bytes);
+  input.article = std::move(read.text);
+  std::size_t replaced = read.replaced;
   FileOutcome outcome;
-  if (!note.empty()) outcome.messages.push_back(note);
+  if (!read.notes.empty()) outcome.messages.push_back(NoteLine(name, read.notes));
   if (run.options.title_line) {
     TitledArticle titled = SplitTitleLine(input.article);
     input.title = std::move(titled.title);
@@ -207,7 +226,11 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   if (const std::optional<Note> why = NoSummaryNote(input.article, ws, language)) {
     outcome.messages.push_back(NoteLine(name, std::span(&*why, 1)));
   }
-  outcome.output = RenderOutput(run, path, ws, language);
+  // Schema 2 carries the notes on reading the article; the note on an
+  // empty summary it makes itself.
+  std::vector<Note> notes = std::move(read.notes);
+  if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
+  outcome.output = RenderOutput(run, path, ws, language, replaced, notes);
   return outcome;
 }
 
@@ -294,6 +317,7 @@ int RunBatch(const CliOptions& options, OutputGate& gate) {
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.default_length_class = options.length_class;
+  batch.schema = options.schema;
   // The input stays open: on a failed write a reader may still wait on it
   // until the process ends.
   GateOutput output(gate);

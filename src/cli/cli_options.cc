@@ -95,6 +95,12 @@ void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
       ->excludes(encoding_option)
       ->excludes(json)
       ->excludes(sample_option);
+  app.add_option("--schema", options.schema,
+                 "the form of the results of --json and --jsonl: 1 (default: the "
+                 "work tables as texts) or 2 (typed: numbers, sentences with their "
+                 "place in the article, notes with codes)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 2));
   app.add_option("-j,--jobs", options.jobs,
                  "the number of articles (files, or lines with --jsonl) "
                  "summarised at once (default: one per core)")
@@ -105,6 +111,9 @@ void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
 
 // The usage errors that no single option shows; empty when there are none.
 std::string CheckFiles(const CliOptions& options) {
+  if (options.schema != 1 && !options.json && !options.jsonl) {
+    return "--schema gives the form of --json and --jsonl results: add one of them";
+  }
   if (options.jsonl && options.files.size() > 1) {
     return "--jsonl reads one file of JSON lines, not " +
            std::to_string(options.files.size()) + " (join them with cat)";

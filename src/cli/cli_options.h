@@ -12,7 +12,8 @@
 // The files are summarised on --jobs threads. With --jsonl, the one FILE is
 // a file of JSON lines, each holding its own title, article and length
 // class (--length-class then gives the class of lines without one),
-// summarised on --jobs threads. Parsing is linear in the arguments.
+// summarised on --jobs threads. --schema 2 makes the results of --json and
+// --jsonl typed (front/result_v2.h). Parsing is linear in the arguments.
 
 #ifndef QUILLET_CLI_CLI_OPTIONS_H_
 #define QUILLET_CLI_CLI_OPTIONS_H_
@@ -39,6 +40,7 @@ struct CliOptions {
   Encoding encoding = Encoding::kAuto;
   bool json = false;
   bool jsonl = false;                      // --jsonl: a batch of JSON lines
+  int schema = 1;                          // --schema of --json and --jsonl
   int jobs = 0;                            // --jobs; 0 for one per core
 
   bool operator==(const CliOptions&) const = default;

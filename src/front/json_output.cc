@@ -46,13 +46,7 @@ void EscapeFrom(std::string& out, std::size_t start) {
   AppendEscaped(out, tail);
 }
 
-void AppendText(std::string& out, const GbkText& text) {
-  out += '"';
-  const std::size_t start = out.size();
-  AppendGbkToUtf8(text.view(), out);
-  EscapeFrom(out, start);
-  out += '"';
-}
+void AppendText(std::string& out, const GbkText& text) { AppendGbkJsonString(out, text); }
 
 // Every row of table as an array of its first columns cells.
 void AppendRows(std::string& out, const WorkTable& table, int columns) {
@@ -69,6 +63,14 @@ void AppendRows(std::string& out, const WorkTable& table, int columns) {
 }
 
 }  // namespace
+
+void AppendGbkJsonString(std::string& out, const GbkText& text) {
+  out += '"';
+  const std::size_t start = out.size();
+  AppendGbkToUtf8(text.view(), out);
+  EscapeFrom(out, start);
+  out += '"';
+}
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';

@@ -34,6 +34,10 @@ std::string WorkspaceJson(const Workspace& ws, std::optional<Language> language)
 void AppendWorkspaceJsonMembers(std::string& out, const Workspace& ws,
                                 std::optional<Language> language);
 
+// text, GBK, as a JSON string of its UTF-8 form with its quotation marks,
+// appended to out.
+void AppendGbkJsonString(std::string& out, const GbkText& text);
+
 // s, well-formed UTF-8, as a JSON string with its quotation marks, appended
 // to out.
 void AppendJsonString(std::string& out, std::string_view s);

@@ -159,9 +159,9 @@ LineReader::Outcome LineReader::Next(InputLine* line) {
 }
 
 // The result line of one input line; never throws.
-std::string ResultOf(const InputLine& line, int default_length_class) {
+std::string ResultOf(const InputLine& line, int default_length_class, int schema) {
   return JsonlResultLine(line.text, line.oversize.value_or(line.text.size()),
-                         line.number, default_length_class);
+                         line.number, default_length_class, schema);
 }
 
 // What the reader and the workers share, under one mutex. The results are
@@ -174,6 +174,7 @@ class Batch {
  public:
   Batch(const BatchOptions& options, BatchOutput& out, const std::string& out_name)
       : default_length_class_(options.default_length_class),
+        schema_(options.schema),
         max_lines_(kLinesInFlightPerJob * static_cast<std::size_t>(options.jobs)),
         out_(out),
         out_name_(out_name) {}
@@ -206,6 +207,7 @@ class Batch {
   void WriteFailed(int error_number, std::unique_lock<std::mutex>& lock);
 
   const int default_length_class_;
+  const int schema_;
   const std::size_t max_lines_;
   BatchOutput& out_;
   const std::string out_name_;
@@ -255,7 +257,7 @@ void Batch::Work() {
     lines_.pop_front();
     lock.unlock();
     const std::size_t number = line.number;
-    Result result{ResultOf(line, default_length_class_), line.text.size()};
+    Result result{ResultOf(line, default_length_class_, schema_), line.text.size()};
     line = InputLine();  // the text is not needed while the result waits
     lock.lock();
     results_.emplace(number, std::move(result));

@@ -28,6 +28,7 @@ inline constexpr int kMaxJobs = 1024;
 struct BatchOptions {
   int jobs = 1;                  // worker threads, 1 or more
   int default_length_class = 0;  // for lines without "length_class"
+  int schema = 1;                // of the results: 1, or 2 (result_v2.h)
 };
 
 // Where the bytes of a batch come from. Read is called on one thread, the

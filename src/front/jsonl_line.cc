@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "front/read_input.h"
 #include "front/json_output.h"
+#include "front/notes.h"
+#include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "text/decimal_conversion.h"
@@ -22,6 +26,10 @@ using nlohmann::ordered_json;
 
 std::string Dump(const ordered_json& value) {
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool IsBlank(std::string_view line) {
@@ -159,10 +167,19 @@ class MemberReader {
  public:
   using string_t = json::string_t;
 
+  // schema 2 also keeps the member "id" whole and the names of members it
+  // does not know.
+  explicit MemberReader(int schema = 1) : schema2_(schema >= kResultSchema) {}
+
   bool is_object() const { return is_object_; }
   const json& members() const { return members_; }
   // " (column N: problem)" of the parser's error, or empty.
   const std::string& problem() const { return problem_; }
+  // Schema 2: the names of the members not read, each once, in order.
+  const std::vector<std::string>& unknown() const { return unknown_; }
+  // Schema 2: the id holds containers nested deeper than kMaxIdDepth
+  // (then not kept whole).
+  bool id_too_deep() const { return id_too_deep_; }
 
   bool null() { return Scalar([] { return json(nullptr); }); }
   bool boolean(bool value) { return Scalar([=] { return json(value); }); }
@@ -183,7 +200,16 @@ class MemberReader {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(string_t& name) {
-    if (depth_ == 1) read_ = IsRead(name) ? std::optional<std::string>(name) : std::nullopt;
+    if (!id_stack_.empty()) {
+      id_key_ = name;
+    } else if (depth_ == 1) {
+      read_ = IsRead(name) ? std::optional<std::string>(name) : std::nullopt;
+      if (schema2_ && name == "id") read_ = name;
+      if (schema2_ && !read_ && unknown_.size() < kMaxUnknown &&
+          std::find(unknown_.begin(), unknown_.end(), name) == unknown_.end()) {
+        unknown_.push_back(name);
+      }
+    }
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -196,21 +222,54 @@ class MemberReader {
     return name == "article" || name == "title" || name == "length_class" ||
            name == "title_line";
   }
+  // The most unknown names kept: enough to show a misspelling, few enough
+  // that a line of many members costs no memory for them.
+  static constexpr std::size_t kMaxUnknown = 16;
+
+  // Where a value goes: a member read, or a place inside the id being
+  // built. Returns that place, or null when the value is skipped.
+  json* Place(json value) {
+    if (!id_stack_.empty()) {
+      if (id_stack_.back() == nullptr) return nullptr;  // below kMaxIdDepth
+      json& container = *id_stack_.back();
+      if (container.is_array()) {
+        container.push_back(std::move(value));
+        return &container.back();
+      }
+      return &(container[id_key_] = std::move(value));
+    }
+    if (depth_ == 1 && read_) return &(members_[*read_] = std::move(value));
+    return nullptr;
+  }
   template <typename MakeValue>
   bool Scalar(MakeValue make_value) {
-    if (depth_ == 1 && read_) members_[*read_] = make_value();
+    if (!id_stack_.empty() || (depth_ == 1 && read_)) Place(make_value());
     return true;
   }
   bool Open(json::value_t type) {
     if (depth_ == 0) is_object_ = type == json::value_t::object;
-    Scalar([=] { return json(type); });
+    if (!id_stack_.empty() || (depth_ == 1 && read_ && *read_ == "id")) {
+      // The id is built whole, down to kMaxIdDepth: deeper, its dump would
+      // recurse as deep.
+      if (id_stack_.size() >= kMaxIdDepth) id_too_deep_ = true;
+      id_stack_.push_back(id_too_deep_ ? nullptr : Place(json(type)));
+    } else {
+      Scalar([=] { return json(type); });
+    }
     ++depth_;
     return true;
   }
   bool Close() {
     --depth_;
+    if (!id_stack_.empty()) id_stack_.pop_back();
     return true;
   }
+
+  bool schema2_ = false;
+  bool id_too_deep_ = false;
+  std::vector<json*> id_stack_;  // the open containers of the id being built
+  std::string id_key_;           // the name of the next value in one of them
+  std::vector<std::string> unknown_;
 
   std::size_t depth_ = 0;
   bool is_object_ = false;
@@ -325,30 +384,55 @@ std::string JsonlErrorLine(std::size_t number, const std::string& message) {
 }
 
 std::string SummarizeJsonLine(std::string_view line, std::size_t number,
-                              int default_length_class) {
+                              int default_length_class, int schema) {
   if (IsBlank(line)) return JsonlErrorLine(number, "blank line");
   ArticleInput input;
   input.length_class = default_length_class;
   std::size_t replaced = 0;
   std::string error;
+  std::optional<std::string> id;  // schema 2: the id as JSON
+  std::vector<Note> notes;
   {
-    MemberReader reader;
-    if (!ReadMembers(line, &reader, &error) ||
-        !ReadArticleInput(reader, &input, &replaced, &error)) {
-      return JsonlErrorLine(number, error);
+    MemberReader reader(schema);
+    if (!ReadMembers(line, &reader, &error)) return JsonlErrorLine(number, error);
+    if (schema >= kResultSchema && reader.is_object()) {
+      if (const auto member = reader.members().find("id"); member != reader.members().end()) {
+        if (reader.id_too_deep()) {
+          return JsonlErrorLine(number, "\"id\" is nested more than " +
+                                            std::to_string(kMaxIdDepth) + " levels deep");
+        }
+        id = Dump(*member);
+        if (id->size() > kMaxIdBytes) {
+          const std::string size = std::to_string(id->size());
+          id.reset();
+          return JsonlErrorLine(number, "\"id\" is over 4 KiB (" + size + " bytes as JSON)");
+        }
+      }
+      for (const std::string& name : reader.unknown()) notes.push_back(UnknownMemberNote(name));
+    }
+    if (!ReadArticleInput(reader, &input, &replaced, &error)) {
+      std::string result = JsonlErrorLine(number, error);
+      if (id) result.insert(result.size() - 1, ",\"id\":" + *id);
+      return result;
     }
   }
 
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
   std::string result = "{\"line\":" + std::to_string(number) + ",";
+  if (schema >= kResultSchema) {
+    if (id) result += "\"id\":" + *id + ",";
+    if (replaced > 0) notes.insert(notes.begin(), ReplacedCharactersNote(replaced));
+    AppendResultV2Members(result, ws, language, replaced, notes);
+    return result + "}";
+  }
   AppendWorkspaceJsonMembers(result, ws, language);
   result += ",\"replaced\":" + std::to_string(replaced) + "}";
   return result;
 }
 
 std::string JsonlResultLine(std::string_view line, std::size_t length,
-                            std::size_t number, int default_length_class) {
+                            std::size_t number, int default_length_class, int schema) {
   if (length == line.size() && line.ends_with('\r')) {
     line.remove_suffix(1);  // of a CR LF line break
     --length;
@@ -356,15 +440,15 @@ std::string JsonlResultLine(std::string_view line, std::size_t length,
   if (length > kMaxInputBytes) return JsonlErrorLine(number, TooLargeReason(length));
   if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   try {
-    return SummarizeJsonLine(line, number, default_length_class);
+    return SummarizeJsonLine(line, number, default_length_class, schema);
   } catch (const std::exception& e) {
     return JsonlErrorLine(number, std::string("internal error: ") + e.what());
   }
 }
 
 bool SummarizeJsonObject(std::string_view text, int default_length_class,
-                         std::string* result, std::string* error) {
-  std::string line = JsonlResultLine(text, text.size(), 1, default_length_class);
+                         std::string* result, std::string* error, int schema) {
+  std::string line = JsonlResultLine(text, text.size(), 1, default_length_class, schema);
   // Taken apart rather than built anew, so that it stays byte for byte the
   // batch's line.
   constexpr std::string_view kNumber = "{\"line\":1,";

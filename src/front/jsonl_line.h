@@ -30,8 +30,20 @@ namespace quillet::front {
 // both "title" and "title_line": true gives JsonlErrorLine instead, whose
 // message quotes none of the line; a line that is not JSON and looks like
 // UTF-16 says so. A U+FEFF at the start of a text is dropped.
+//
+// With schema 2 the result is {"line": number, "id": the line's member
+// "id" when it has one, then the members of the schema 2 object (see
+// result_v2.h)}, whose notes name every member not known, and an error
+// line carries the id behind the message when the line was an object with
+// a usable one. An id over kMaxIdBytes as JSON, or with containers nested
+// more than kMaxIdDepth levels deep, is an error.
 std::string SummarizeJsonLine(std::string_view line, std::size_t number,
-                              int default_length_class);
+                              int default_length_class, int schema = 1);
+
+// The largest "id" a schema 2 line may carry, as compact JSON, and its
+// deepest nesting of arrays and objects.
+inline constexpr std::size_t kMaxIdBytes = 4096;
+inline constexpr std::size_t kMaxIdDepth = 64;
 
 // {"line": number, "error": message}, without a line break.
 std::string JsonlErrorLine(std::size_t number, const std::string& message);
@@ -45,14 +57,14 @@ std::string JsonlErrorLine(std::size_t number, const std::string& message);
 // text nor counted. A byte-order mark before the first line (number 1), as
 // editors on Windows write one, is dropped. Never throws.
 std::string JsonlResultLine(std::string_view line, std::size_t length,
-                            std::size_t number, int default_length_class);
+                            std::size_t number, int default_length_class, int schema = 1);
 
 // One object given alone, as the server's JSON summary takes it: the
 // result line JsonlResultLine gives for it as line 1, without the "line"
 // member, in *result; or false with *error set to the message its error
 // line would carry. Never throws.
 bool SummarizeJsonObject(std::string_view text, int default_length_class,
-                         std::string* result, std::string* error);
+                         std::string* result, std::string* error, int schema = 1);
 
 }  // namespace quillet::front
 

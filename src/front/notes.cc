@@ -16,6 +16,7 @@ std::string_view NoteCodeName(NoteCode code) {
     case NoteCode::kNulByte: return "nul_byte";
     case NoteCode::kNotText: return "not_text";
     case NoteCode::kUnreadable: return "unreadable";
+    case NoteCode::kUnknownMember: return "unknown_member";
   }
   return "unknown";
 }
@@ -57,6 +58,21 @@ Note CutOffInputNote(ReadEncoding encoding, std::size_t offset, bool dropped) {
 
 Note TooLargeNote(std::optional<std::size_t> size) {
   return Note{NoteCode::kTooLarge, TooLargeReason(size)};
+}
+
+Note UnknownMemberNote(std::string_view name, std::string_view what) {
+  // A name can be as long as the request: the note shows its head, cut
+  // between two UTF-8 characters.
+  constexpr std::size_t kShown = 80;
+  std::string shown(name.substr(0, kShown));
+  if (name.size() > kShown) {
+    while (!shown.empty() && (static_cast<unsigned char>(name[shown.size()]) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    shown += "...";
+  }
+  return Note{NoteCode::kUnknownMember,
+              "unknown " + std::string(what) + " \"" + shown + "\" ignored"};
 }
 
 std::string NoteLine(std::string_view name, std::span<const Note> notes) {

@@ -36,6 +36,9 @@ enum class NoteCode {
   kNulByte,      // nul_byte: a NUL byte or character
   kNotText,      // not_text: bytes that are not text in the encoding
   kUnreadable,   // unreadable: the system could not open or read it
+  // What a front end ignored of a request.
+  kUnknownMember,  // unknown_member: a member or parameter Quillet does not
+                   // know, ignored
 };
 
 struct Note {
@@ -74,6 +77,11 @@ Note CutOffInputNote(ReadEncoding encoding, std::size_t offset, bool dropped);
 // too_large, for the size of an input over the limit (nullopt: more than
 // the limit, not read further): "too large (N bytes; the limit is 16 MiB)".
 Note TooLargeNote(std::optional<std::size_t> size);
+
+// unknown_member: "unknown member \"NAME\" ignored" (what names it in
+// the message: "member" for JSON, "parameter" for a query); a name over 80
+// bytes shows its head and "...".
+Note UnknownMemberNote(std::string_view name, std::string_view what = "member");
 
 // The line the command line prints for notes (without its program name and
 // line break): "NAME: message; message", or without "NAME: " when name is

@@ -67,16 +67,20 @@ std::optional<Language> Summarize(Workspace& ws) {
   return language;
 }
 
-void ReportLengths(Workspace& ws, Language language) {
+ReportedLengths LengthsToReport(const Workspace& ws, Language language) {
   // The content is read again now: a front end may have changed it.
-  int n = TextLength(ws.fields.content);
-  int m = TextLength(ws.fields.output);
+  ReportedLengths lengths{TextLength(ws.fields.content), TextLength(ws.fields.output)};
   if (language == Language::kChinese) {
-    n = FloorToInt(n / 2.0);
-    m = FloorToInt(m / 2.0);
+    lengths.article = FloorToInt(lengths.article / 2.0);
+    lengths.summary = FloorToInt(lengths.summary / 2.0);
   }
-  ws.fields.status = ConcatText(ConcatText(kOriginal, NumberToText(n)),
-                                ConcatText(kCharsSummary, NumberToText(m)),
+  return lengths;
+}
+
+void ReportLengths(Workspace& ws, Language language) {
+  const ReportedLengths lengths = LengthsToReport(ws, language);
+  ws.fields.status = ConcatText(ConcatText(kOriginal, NumberToText(lengths.article)),
+                                ConcatText(kCharsSummary, NumberToText(lengths.summary)),
                                 kChars);
 }
 

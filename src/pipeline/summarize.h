@@ -32,6 +32,15 @@ void PrepareCountingText(Workspace& ws, Language language);
 // the calls the term statistics make. Returns the language taken, if any.
 std::optional<Language> Summarize(Workspace& ws);
 
+// The two numbers of the length status of a run of language over ws: the
+// byte lengths of the content and output fields, halved (rounded down by
+// FloorToInt) for Chinese.
+struct ReportedLengths {
+  int article = 0;
+  int summary = 0;
+};
+ReportedLengths LengthsToReport(const Workspace& ws, Language language);
+
 // Writes "原文" N "字，摘要" M "字" into the status field, N and M being the
 // byte lengths of the content and output fields, halved (rounded down by
 // FloorToInt) for Chinese.

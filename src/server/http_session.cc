@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "front/jsonl_batch.h"
+#include "front/result_v2.h"
 #include "server/batch_pipe.h"
 #include "server/bounded_body.h"
 
@@ -344,14 +345,14 @@ void Session::OnBody(beast::error_code ec) {
 }
 
 void Session::Dispatch(Request request, BudgetHold hold) {
-  if (route_ != Route::kSummarize) {
+  if (route_ != Route::kSummarize && route_ != Route::kSummarizeV2) {
     return Send(AnswerSafely(context_.routes, route_, request));
   }
   context_.metrics.AddBytes(request.body().size());
   context_.metrics.SummaryStarted();
-  asio::post(context_.pool, [self = shared_from_this(), request = std::move(request),
-                             hold = std::move(hold)]() mutable {
-    Response response = AnswerSafely(self->context_.routes, Route::kSummarize, request);
+  asio::post(context_.pool, [self = shared_from_this(), route = route_,
+                             request = std::move(request), hold = std::move(hold)]() mutable {
+    Response response = AnswerSafely(self->context_.routes, route, request);
     // The body is let go here, on the thread that ran it, before the
     // answer is sent; after a long one the free memory is given back here
     // too, off the I/O thread, as that walks the whole heap.
@@ -476,6 +477,7 @@ void Session::StartBatch() {
   }
   front::BatchOptions options;
   options.jobs = context_.jobs;
+  if (route_ == Route::kBatchV2) options.schema = front::kResultSchema;
   std::thread([self = shared_from_this(), pipe = batch_->pipe, options]() mutable {
     std::string error;
     bool ok = false;

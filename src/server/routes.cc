@@ -12,6 +12,7 @@
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
+#include "server/api_v2.h"
 #include "server/request_checks.h"
 #include "server/web_files.h"
 #include "workspace/workspace.h"
@@ -68,6 +69,13 @@ constexpr RouteRow kRoutes[] = {
     {Route::kHealth, "/healthz", "healthz", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
     {Route::kMetrics, "/metrics", "metrics", http::verb::get, BodyUse::kNone,
      "GET, HEAD, OPTIONS"},
+    {Route::kSummarizeV2, "/v2/summarize", "summarize_v2", http::verb::post, BodyUse::kWhole,
+     "POST, OPTIONS"},
+    {Route::kBatchV2, "/v2/batch", "batch_v2", http::verb::post, BodyUse::kStream,
+     "POST, OPTIONS"},
+    {Route::kOpenApi, "/openapi.json", "openapi", http::verb::get, BodyUse::kNone,
+     "GET, HEAD, OPTIONS"},
+    {Route::kDocs, "/docs", "docs", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
     // Any file of the page.
     {Route::kPage, "", "page", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
     {Route::kUnknown, "", "unknown", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
@@ -97,6 +105,10 @@ std::string_view BearerToken(std::string_view authorization) {
   const std::size_t begin = authorization.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string_view() : authorization.substr(begin);
 }
+
+bool IsSummary(Route route) { return route == Route::kSummarize || route == Route::kSummarizeV2; }
+bool IsBatch(Route route) { return route == Route::kBatch || route == Route::kBatchV2; }
+
 
 Response TextResponse(std::string_view type, std::string body) {
   Response response(http::status::ok, 11);
@@ -364,15 +376,15 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
                          std::string(http::to_string(header.method())) + " " +
                              std::string(path) + " takes no body");
   }
-  if (route == Route::kSummarize || route == Route::kBatch) {
+  if (IsSummary(route) || IsBatch(route)) {
     const std::string type = MediaType(header[http::field::content_type]);
-    const bool taken = route == Route::kBatch
+    const bool taken = IsBatch(route)
                            ? IsBatchType(type)
                            : type == "application/json" || IsRawType(type);
     if (!taken) {
       return ErrorResponse(
           http::status::unsupported_media_type,
-          route == Route::kBatch
+          IsBatch(route)
               ? "the batch is JSON lines: use Content-Type application/x-ndjson"
               : "use Content-Type application/json, text/plain or application/octet-stream");
     }
@@ -402,9 +414,16 @@ Response Routes::Answer(Route route, const Request& request) const {
       return TextResponse("application/json", samples_);
     case Route::kSummarize:
       return Summarize(request);
+    case Route::kSummarizeV2:
+      return SummarizeV2(request);
+    case Route::kOpenApi:
+      return TextResponse("application/json", std::string(OpenApiDescription()));
+    case Route::kDocs:
+      return TextResponse("text/html; charset=utf-8", std::string(ApiReferencePage()));
     case Route::kPage:
       return Page(request);
     case Route::kBatch:
+    case Route::kBatchV2:
     case Route::kUnknown:
       break;
   }

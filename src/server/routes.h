@@ -31,7 +31,11 @@ using Request = http::request<http::string_body>;
 using RequestHeader = http::request_header<>;
 using Response = http::response<http::string_body>;
 
-enum class Route { kPage, kHealth, kMetrics, kSamples, kSummarize, kBatch, kUnknown };
+enum class Route {
+  kPage, kHealth, kMetrics, kSamples, kSummarize, kBatch,
+  kSummarizeV2, kBatchV2, kOpenApi, kDocs,  // see api_v2.h
+  kUnknown
+};
 
 // What a route takes. A route is one row of the table in routes.cc; the
 // header checks, HEAD, OPTIONS, Allow and the body's handling follow from

@@ -70,12 +70,49 @@ var createQuillet = (function (factory) {
       throw new TypeError('summarizeFile takes the bytes of a file: a Uint8Array or an ArrayBuffer');
     }
 
+    // A typed result's sentence places in UTF-16 units too, as JavaScript
+    // strings count (utf16_start, utf16_end beside start and end, which
+    // count code points): result.article.slice(utf16_start, utf16_end).
+    function withUtf16Places(result) {
+      if (!result || !Array.isArray(result.sentences) || typeof result.article !== 'string') {
+        return result;
+      }
+      var units = [0];  // UTF-16 offset of each code point offset
+      for (var i = 0; i < result.article.length;) {
+        var code = result.article.codePointAt(i);
+        i += code > 0xFFFF ? 2 : 1;
+        units.push(i);
+      }
+      result.sentences.forEach(function (sentence) {
+        var placed = typeof sentence.start === 'number';
+        sentence.utf16_start = placed ? units[sentence.start] : null;
+        sentence.utf16_end = placed ? units[sentence.end] : null;
+      });
+      return result;
+    }
+
+    // The schema asked for: 1 (the default, the --json object) or 2.
+    function schemaOf(options) {
+      var schema = options && typeof options === 'object' ? options.schema : undefined;
+      if (schema === undefined || schema === 1 || schema === 2) return schema || 1;
+      return null;
+    }
+
     function summarize(input) {
+      var schema = schemaOf(input);
+      if (schema === null) return {error: '"schema" is not 1 or 2'};
+      if (input && typeof input === 'object' && 'schema' in input) {
+        input = Object.assign({}, input);
+        delete input.schema;
+      }
       // Undefined members are left out, as JSON leaves them; all checking
       // is the batch line's.
       var text = JSON.stringify(input === undefined ? null : input);
       var json = putString(text);
       try {
+        if (schema === 2) {
+          return withUtf16Places(take(module._quillet_summarize_typed(json.pointer, json.size)));
+        }
         return take(module._quillet_summarize(json.pointer, json.size));
       } finally {
         module._free(json.pointer);
@@ -88,7 +125,9 @@ var createQuillet = (function (factory) {
       var pointer = 0;
       try {
         pointer = put(bytes);
-        return take(module._quillet_summarize_file(pointer, bytes.length, json.pointer, json.size));
+        var result =
+            take(module._quillet_summarize_file(pointer, bytes.length, json.pointer, json.size));
+        return schemaOf(options) === 2 ? withUtf16Places(result) : result;
       } finally {
         module._free(json.pointer);
         if (pointer) module._free(pointer);

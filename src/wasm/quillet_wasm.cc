@@ -15,11 +15,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "codec/gbk_codec.h"
 #include "front/json_output.h"
 #include "front/jsonl_line.h"
+#include "front/notes.h"
 #include "front/read_input.h"
+#include "front/result_v2.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
@@ -56,6 +59,7 @@ struct FileOptions {
   int length_class = 0;
   bool title_line = false;
   front::Encoding encoding = front::Encoding::kAuto;
+  int schema = 1;  // of the result: 1, or 2 (front/result_v2.h)
 };
 
 bool ReadFileOptions(std::string_view text, FileOptions* options, std::string* error) {
@@ -96,6 +100,13 @@ bool ReadFileOptions(std::string_view text, FileOptions* options, std::string* e
       return false;
     }
   }
+  if (const auto schema = object.find("schema"); schema != object.end()) {
+    if (*schema != 1 && *schema != 2) {
+      *error = "\"schema\" is not 1 or 2";
+      return false;
+    }
+    options->schema = schema->get<int>();
+  }
   if (const auto encoding = object.find("encoding"); encoding != object.end()) {
     if (!encoding->is_string()) {
       *error = "\"encoding\" is not a string";
@@ -112,16 +123,6 @@ bool ReadFileOptions(std::string_view text, FileOptions* options, std::string* e
   return true;
 }
 
-// A message of ToFieldText about the article, without the name it starts
-// with: the caller knows which file it gave.
-constexpr std::string_view kArticleName = "article";
-
-std::string WithoutArticleName(std::string message) {
-  const std::string prefix = std::string(kArticleName) + ": ";
-  if (message.starts_with(prefix)) message.erase(0, prefix.size());
-  return message;
-}
-
 // The file's bytes as quillet-cli reads one article file with --title (or
 // --title-line), --length-class and --encoding: the result object, with
 // "replaced" and "notes" (what quillet-cli says on standard error about
@@ -135,12 +136,13 @@ std::string SummarizeFile(std::string_view bytes, std::string_view options_json)
   }
   front::ArticleInput input;
   input.length_class = options.length_class;
-  std::size_t replaced = 0;
-  std::string note;
-  if (!front::ToFieldText(bytes, options.encoding, std::string(kArticleName), &input.article,
-                          &replaced, &error, &note)) {
-    return ErrorObject(WithoutArticleName(error));
+  front::FieldTextRead read;
+  front::Note refusal{};
+  if (!front::ReadFieldText(bytes, options.encoding, true, &read, &refusal)) {
+    return ErrorObject(refusal.message);
   }
+  input.article = std::move(read.text);
+  std::size_t replaced = read.replaced;
   if (options.title_line) {
     front::TitledArticle titled = front::SplitTitleLine(input.article);
     input.title = std::move(titled.title);
@@ -150,21 +152,28 @@ std::string SummarizeFile(std::string_view bytes, std::string_view options_json)
     return ErrorObject(error);
   }
   ordered_json notes = ordered_json::array();
-  if (!note.empty()) notes.push_back(WithoutArticleName(note));
+  if (!read.notes.empty()) notes.push_back(front::NoteLine("", read.notes));
   if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
 
   Workspace ws;
   const std::optional<Language> language = front::RunArticle(input, ws);
+  if (options.schema == front::kResultSchema) {
+    std::vector<front::Note> typed_notes = std::move(read.notes);
+    if (replaced > 0) typed_notes.push_back(front::ReplacedCharactersNote(replaced));
+    return front::ResultV2Json(ws, language, replaced, typed_notes);
+  }
   std::string result = "{";
   front::AppendWorkspaceJsonMembers(result, ws, language);
   result += ",\"replaced\":" + std::to_string(replaced) + ",\"notes\":" + Dump(notes) + "}";
   return result;
 }
 
-std::string Summarize(std::string_view input_json) {
+std::string Summarize(std::string_view input_json, int schema) {
   std::string result;
   std::string error;
-  if (!front::SummarizeJsonObject(input_json, 0, &result, &error)) return ErrorObject(error);
+  if (!front::SummarizeJsonObject(input_json, 0, &result, &error, schema)) {
+    return ErrorObject(error);
+  }
   return result;
 }
 
@@ -202,7 +211,16 @@ const char* quillet_version() { return QUILLET_VERSION; }
 // summarize(): input is the JSON text of one --jsonl line's object.
 const char* quillet_summarize(const char* input, std::size_t size) {
   return quillet::wasm::Answer(
-      [&] { return quillet::wasm::Summarize(std::string_view(input, size)); });
+      [&] { return quillet::wasm::Summarize(std::string_view(input, size), 1); });
+}
+
+// summarize({..., schema: 2}): the same input, answered with the typed
+// result (front/result_v2.h).
+const char* quillet_summarize_typed(const char* input, std::size_t size) {
+  return quillet::wasm::Answer([&] {
+    return quillet::wasm::Summarize(std::string_view(input, size),
+                                    quillet::front::kResultSchema);
+  });
 }
 
 // summarizeFile(): the file's bytes and the JSON text of the options.
