@@ -1,6 +1,7 @@
-// The page: every file of the repository's web/ folder, embedded into the
-// binary at build time (embed_web.cmake), so that the server never reads
-// the disk to serve it. Lookups walk a table of a handful of entries.
+// The page: the files of the built page's folder (web/ with the WebAssembly
+// module), embedded into the binary at build time (embed_web.cmake), so
+// that the server never reads the disk to serve it. Lookups walk a table of
+// a handful of entries.
 
 #ifndef QUILLET_SERVER_WEB_FILES_H_
 #define QUILLET_SERVER_WEB_FILES_H_
@@ -11,7 +12,7 @@
 namespace quillet::server {
 
 struct WebFile {
-  std::string_view name;   // the path below web/, such as "index.html"
+  std::string_view name;   // the path below the folder, such as "index.html"
   std::string_view bytes;
 };
 
