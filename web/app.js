@@ -79,9 +79,11 @@
         nothing_fits: 'No sentence fits into the chosen length: choose a longer one.',
         replaced_characters: (n) => `${n} characters that Quillet cannot hold were replaced by similar ones or blanks.`,
         cut_off_input: 'The file ends inside a character (was it cut off?); that character was left out.',
-        read_as_gb18030: 'The file is not UTF-8, so it was read as GB18030 (GBK).',
+        guessed_encoding: 'The file is not UTF-8, so it was read as GB18030 (GBK).',
         not_text: 'The file is not text that Quillet reads: UTF-8, GB18030 (GBK), or UTF-16 with a byte-order mark.',
         too_large: 'The file is too large: the limit is 16 MiB.',
+        nul_byte: 'The input holds a NUL character, which no text holds: is it a text file?',
+        unreadable: 'The file could not be read.',
         refused: 'Quillet refused the input.',
         module_failed: 'The summarizer could not be started in this browser.',
         unknown: (code) => (code === 'unknown' ? 'Quillet made a note on the input.' : `Quillet made a note (${code}).`),
@@ -152,9 +154,11 @@
         nothing_fits: '没有句子能放进所选的长度，请选择更长的一项。',
         replaced_characters: (n) => `有 ${n} 个无法处理的字符，已换成相近的字符或空格。`,
         cut_off_input: '文件在一个字符的中间结束（可能被截断），该字符已舍去。',
-        read_as_gb18030: '此文件不是 UTF-8，已按 GB18030（GBK）读取。',
+        guessed_encoding: '此文件不是 UTF-8，已按 GB18030（GBK）读取。',
         not_text: '此文件不是 Quillet 能读的文本：UTF-8、GB18030（GBK），或带字节顺序标记的 UTF-16。',
         too_large: '文件太大：上限为 16 MiB。',
+        nul_byte: '输入含有 NUL 字符，文本中不会有这种字符：这是文本文件吗？',
+        unreadable: '无法读取此文件。',
         refused: 'Quillet 拒绝了此输入。',
         module_failed: '无法在此浏览器中启动摘要程序。',
         unknown: (code) => (code === 'unknown' ? 'Quillet 对输入有一条提示。' : `Quillet 有一条提示（${code}）。`),
@@ -302,6 +306,8 @@
   // --- Results, whatever their schema ------------------------------------------
 
   const STATUS = /(\d+)字，摘要(\d+)字/;
+  // The notes that say why there is no summary.
+  const EMPTY_SUMMARY_CODES = new Set(['empty_article', 'no_language', 'no_long_sentence', 'nothing_fits']);
 
   // A result of either schema as the page draws it: schema 2 as it is, a
   // --json object (schema 1) turned into the same shape without offsets.
@@ -347,7 +353,7 @@
     if (/^no summary/.test(line)) return null;
     if (/cut off/i.test(line)) return 'cut_off_input';
     if (/replaced/i.test(line)) return 'replaced_characters';
-    if (/GB18030/.test(line)) return 'read_as_gb18030';
+    if (/read as GB18030/.test(line)) return 'guessed_encoding';
     return 'unknown';
   }
 
@@ -375,13 +381,16 @@
     return typeof note === 'string' ? note : text.notes.unknown(code);
   }
 
-  // A refusal by the module (its message is the command line's English)
-  // becomes one of the page's codes.
+  // A refusal by the module becomes one of the page's codes: its own code
+  // when it gives one, else the code of its English line.
   function refusalCode(error) {
-    const message = String(error?.message ?? '');
     if (!error?.fromModule) return 'module_failed';
+    if (typeof error.code === 'string' && Object.hasOwn(text.notes, error.code)) return error.code;
+    const message = String(error.message ?? '');
+    if (/NUL/.test(message)) return 'nul_byte';
+    if (/cut off/i.test(message)) return 'cut_off_input';
+    if (/too large/i.test(message)) return 'too_large';
     if (/not UTF-8|GB18030 text|UTF-16|byte-order/i.test(message)) return 'not_text';
-    if (/too large|over \d/i.test(message)) return 'too_large';
     return 'refused';
   }
 
@@ -553,7 +562,7 @@
     showMessages([
       ...extraLines,
       ...codes.map((code) => ({
-        kind: view.summary === '' ? 'error' : 'note',
+        kind: EMPTY_SUMMARY_CODES.has(code) ? 'error' : 'note',
         say: () => noteText(code, view),
       })),
     ]);
@@ -598,8 +607,9 @@
   // A refusal the module answers with {error} (a bad value, a file it
   // cannot read) goes the way of one it throws.
   function refused(result) {
-    if (typeof result?.error !== 'string') return result;
-    throw Object.assign(new Error(result.error), { fromModule: true });
+    if (result?.error === undefined) return result;
+    const { message = result.error, code } = typeof result.error === 'object' ? result.error : {};
+    throw Object.assign(new Error(message), { fromModule: true, code });
   }
 
   function summarizeTyped() {
