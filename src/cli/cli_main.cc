@@ -122,23 +122,6 @@ std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The one diagnostic of a finished run without a summary; empty when there
-// is none to give.
-std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
-                            std::optional<Language> language) {
-  if (article.empty()) return "no summary: the article is empty";
-  if (!language) {
-    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-           "English (it holds no letter e)";
-  }
-  // The workspace, not a second reading of the rules, tells that no piece
-  // of the article was taken as a sentence.
-  if (ws.SentenceTable.RowCount() == 0) {
-    return "no summary: no sentence of the article is long enough (15 bytes or more)";
-  }
-  return "";
-}
-
 // What summarising one article file came to.
 struct FileOutcome {
   std::string output;                 // for standard output
@@ -216,7 +199,7 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+  if (const std::string why = front::NoSummaryReason(input.article, ws, language); !why.empty()) {
     outcome.messages.push_back(name + ": " + why);
   }
   outcome.output = RenderOutput(run, path, ws, language);
@@ -281,7 +264,7 @@ int RunSample(const CliOptions& options, OutputGate& gate) {
   input.article = sample.text;
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
-  if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
+  if (const std::string why = front::NoSummaryReason(input.article, ws, language); !why.empty()) {
     Complain("the sample: " + why);
   }
   const Title no_title;

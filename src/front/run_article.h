@@ -6,6 +6,7 @@
 #define QUILLET_FRONT_RUN_ARTICLE_H_
 
 #include <optional>
+#include <string>
 
 #include "workspace/workspace.h"
 #include "text/gbk_text.h"
@@ -22,6 +23,12 @@ struct ArticleInput {
 // the language taken; nullopt for an article of neither language, which
 // leaves the output field empty.
 std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws);
+
+// The one note on a finished run without a summary ("no summary: the
+// article is empty", ...), as the command line gives it; empty when there
+// is a summary.
+std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
+                            std::optional<Language> language);
 
 }  // namespace quillet::front
 

@@ -2,17 +2,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 namespace quillet::server {
 
 BatchPipe::BatchPipe(std::size_t input_limit, std::size_t output_limit,
-                     std::function<void()> on_room, std::function<void()> on_output)
+                     std::function<void()> on_room, std::function<void()> on_output,
+                     MemoryBudget* budget)
     : input_limit_(input_limit),
       output_limit_(output_limit),
       on_room_(std::move(on_room)),
-      on_output_(std::move(on_output)) {}
+      on_output_(std::move(on_output)),
+      budget_(budget) {}
+
+BatchPipe::~BatchPipe() {
+  for (const Block& block : output_) {
+    if (block.from_budget) budget_->Give(kBlock);
+  }
+}
 
 bool BatchPipe::Push(std::string_view bytes) {
   std::lock_guard lock(mutex_);
@@ -44,8 +53,13 @@ void BatchPipe::Close() {
 void BatchPipe::TakeOutput(std::string* out) {
   out->clear();
   std::lock_guard lock(mutex_);
-  std::swap(*out, output_);
   output_noted_ = false;
+  if (output_.empty()) return;
+  Block& front = output_.front();
+  std::swap(*out, front.text);
+  if (front.from_budget) budget_->Give(kBlock);
+  output_.pop_front();
+  unsent_ -= out->size();
   output_room_.notify_all();
 }
 
@@ -67,22 +81,61 @@ long BatchPipe::Read(char* data, std::size_t size, int* error_number) {
 }
 
 bool BatchPipe::ShouldNotify() {
-  if (output_noted_ || output_.empty()) return false;
+  if (output_noted_ || unsent_ == 0) return false;
   output_noted_ = true;
+  return true;
+}
+
+bool BatchPipe::MakeRoom() {
+  if (!output_.empty() && output_.back().text.size() < kBlock) return true;
+  const bool from_budget = budget_ != nullptr && output_.size() >= kOwnBlocks;
+  if (from_budget && !budget_->TryTake(kBlock)) return false;
+  output_.push_back(Block{std::string(), from_budget});
+  output_.back().text.reserve(kBlock);
   return true;
 }
 
 bool BatchPipe::Write(std::string_view text, int* error_number) {
   std::unique_lock lock(mutex_);
-  output_room_.wait(lock, [&] { return closed_ || output_.size() < output_limit_; });
-  if (closed_) {
-    *error_number = ECONNRESET;
-    return false;
+  bool notify = false;
+  while (!text.empty()) {
+    if (closed_) {
+      *error_number = ECONNRESET;
+      return false;
+    }
+    if (unsent_ >= output_limit_) {
+      if (!notify) notify = ShouldNotify();
+      if (notify) {
+        // The connection must hear of the output before this waits on it.
+        lock.unlock();
+        on_output_();
+        notify = false;
+        lock.lock();
+        continue;
+      }
+      output_room_.wait(lock);
+      continue;
+    }
+    if (!MakeRoom()) {
+      // The budget frees as other connections send or finish, which no
+      // notice of this pipe tells.
+      if (ShouldNotify()) {
+        lock.unlock();
+        on_output_();
+        lock.lock();
+      }
+      output_room_.wait_for(lock, std::chrono::milliseconds(20));
+      continue;
+    }
+    std::string& block = output_.back().text;
+    const std::size_t n = std::min(text.size(), kBlock - block.size());
+    block.append(text.substr(0, n));
+    unsent_ += n;
+    text.remove_prefix(n);
   }
-  output_.append(text);
   // Lines are handed on at a flush, or once enough wait to fill a packet or
   // two, not one wake-up of the connection per line.
-  const bool notify = output_.size() >= 16384 && ShouldNotify();
+  notify = unsent_ >= 16384 && ShouldNotify();
   lock.unlock();
   if (notify) on_output_();
   return true;

@@ -1,9 +1,14 @@
 #include "server/http_server.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <new>
 #include <thread>
 
 namespace quillet::server {
@@ -44,12 +49,17 @@ HttpServer::HttpServer(const ServerOptions& options)
     : options_(options),
       routes_(options_, metrics_),
       max_connections_(ConnectionLimit()),
-      context_(routes_, metrics_, pool_, JobCount(options_)),
+      context_(options_, routes_, metrics_, pool_, JobCount(options_)),
       pool_(static_cast<std::size_t>(JobCount(options_))),
       acceptor_(io_),
       signals_(io_, SIGTERM, SIGINT),
       accept_timer_(io_),
-      drain_timer_(io_) {}
+      drain_timer_(io_),
+      spare_fd_(open("/dev/null", O_RDONLY | O_CLOEXEC)) {}
+
+HttpServer::~HttpServer() {
+  if (spare_fd_ >= 0) close(spare_fd_);
+}
 
 bool HttpServer::Listen(std::string* error) {
   const std::string where = options_.address + ":" + std::to_string(options_.port);
@@ -81,7 +91,15 @@ int HttpServer::Run() {
     if (!ec) BeginStop();
   });
   Accept();
-  io_.run();
+  for (;;) {
+    try {
+      io_.run();
+      break;
+    } catch (const std::bad_alloc&) {
+      // The handler's connection is gone with it; the others go on.
+      std::fputs("quillet-server: out of memory in a connection; it was closed\n", stderr);
+    }
+  }
   // What is still running after the drain is cut off: the summaries on
   // the pool end by themselves, the batches once their connections are
   // closed.
@@ -102,9 +120,13 @@ void HttpServer::Accept() {
 
 void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
   if (!acceptor_.is_open()) return;
+  if ((ec == asio::error::no_descriptors || ec.value() == ENFILE) && spare_fd_ >= 0) {
+    RefuseWithSpare();
+    return Accept();
+  }
   if (ec) {
-    // Out of descriptors, most likely: wait for some to be freed rather
-    // than spin.
+    // Out of descriptors with none in reserve, most likely: wait for some
+    // to be freed rather than spin.
     accept_timer_.expires_after(kAcceptPause);
     accept_timer_.async_wait([this](boost::system::error_code wait_ec) {
       if (!wait_ec && acceptor_.is_open()) Accept();
@@ -116,6 +138,33 @@ void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
   socket.set_option(tcp::no_delay(true), ec);
   sessions_.push_back(StartSession(std::move(socket), context_, refuse));
   Accept();
+}
+
+// No descriptor is left: the reserve one is let go to take the waiting
+// client, which gets its 503 at once (a few bytes into an empty socket
+// buffer cannot block) rather than waiting for a connection to end.
+void HttpServer::RefuseWithSpare() {
+  close(spare_fd_);
+  spare_fd_ = -1;
+  boost::system::error_code ec;
+  tcp::socket socket(io_);
+  acceptor_.non_blocking(true, ec);
+  acceptor_.accept(socket, ec);
+  boost::system::error_code ignored;
+  acceptor_.non_blocking(false, ignored);
+  if (!ec) {
+    static constexpr std::string_view kBody = "{\"error\":\"too many connections; try again later\"}";
+    const std::string refusal =
+        "HTTP/1.1 503 Service Unavailable\r\nDate: " + HttpDate() +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody.size()) +
+        "\r\nConnection: close\r\nCache-Control: no-store\r\n"
+        "X-Content-Type-Options: nosniff\r\n\r\n" + std::string(kBody);
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(refusal), ec);
+    socket.shutdown(tcp::socket::shutdown_both, ec);
+    socket.close(ec);
+  }
+  spare_fd_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 void HttpServer::PruneSessions() {

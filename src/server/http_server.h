@@ -1,7 +1,10 @@
 // quillet-server's listening side and its life: binds the address, accepts
 // connections (refusing with a 503 those over the cap, rather than running
-// out of descriptors), and on SIGTERM or SIGINT stops accepting, lets the
-// requests in flight finish within a bounded wait and returns.
+// out of descriptors, and when the descriptors run out all the same,
+// answering the waiting clients through one kept in reserve), and on
+// SIGTERM or SIGINT stops accepting, lets the requests in flight finish
+// within a bounded wait and returns. A handler that cannot get memory
+// costs its connection, not the process.
 //
 // Threads: one I/O thread runs every socket of every connection; the
 // summaries run on a pool of --jobs threads, and each batch on --jobs
@@ -32,6 +35,7 @@ namespace quillet::server {
 class HttpServer {
  public:
   explicit HttpServer(const ServerOptions& options);
+  ~HttpServer();
 
   // Binds and listens; false with error set ("ADDR:PORT: reason") when the
   // address cannot be had.
@@ -51,6 +55,7 @@ class HttpServer {
   void BeginStop();
   void WaitForDrain();
   void PruneSessions();
+  void RefuseWithSpare();
 
   const ServerOptions options_;
   Metrics metrics_;
@@ -67,6 +72,7 @@ class HttpServer {
   boost::asio::signal_set signals_;
   boost::asio::steady_timer accept_timer_;  // a pause after a failed accept
   boost::asio::steady_timer drain_timer_;
+  int spare_fd_ = -1;  // a descriptor kept free for refusing when none is left
   std::chrono::steady_clock::time_point drain_deadline_;
 };
 

@@ -6,11 +6,14 @@
 // Every socket operation is asynchronous on the I/O thread, so a client
 // that is slow or idle costs a socket and a few buffers, never a thread:
 // a summary thread only ever computes, and the answer is written after.
-// Deadlines: 30 s for a whole request header (also the keep-alive idle
-// time), 30 s for each read of a body (a slow body must keep moving), 60 s
-// for each write. A connection closed after an answer is shut down for
-// sending and drained briefly first, so that unread request bytes do not
-// make the kernel reset the connection before the client reads the answer.
+// Every phase has a deadline (the options'): a whole request header (also
+// the keep-alive idle time); a whole body held for a summary (else 408); a
+// least rate for a batch's body; each slice of an answer (at most 64 KiB,
+// so that a slow reader that keeps reading gets all of it). Bodies held
+// whole take their memory from the server's budget as they grow. A
+// connection closed after an answer is shut down for sending and drained
+// briefly first, so that unread request bytes do not make the kernel
+// reset the connection before the client reads the answer.
 
 #ifndef QUILLET_SERVER_HTTP_SESSION_H_
 #define QUILLET_SERVER_HTTP_SESSION_H_
@@ -23,21 +26,27 @@
 #include <memory>
 #include <mutex>
 
+#include "server/memory_budget.h"
 #include "server/metrics.h"
 #include "server/routes.h"
+#include "server/server_options.h"
 
 namespace quillet::server {
 
 // What every session of a server shares. The counts are read by the
 // server to know when it may end.
 struct ServerContext {
-  ServerContext(const Routes& routes, Metrics& metrics, boost::asio::thread_pool& pool, int jobs)
-      : routes(routes), metrics(metrics), pool(pool), jobs(jobs) {}
+  ServerContext(const ServerOptions& options, const Routes& routes, Metrics& metrics,
+                boost::asio::thread_pool& pool, int jobs)
+      : options(options), routes(routes), metrics(metrics), pool(pool), jobs(jobs),
+        budget(BodyMemory(options)) {}
 
+  const ServerOptions& options;
   const Routes& routes;
   Metrics& metrics;
   boost::asio::thread_pool& pool;
   int jobs;                           // threads of each batch
+  MemoryBudget budget;                // bodies and batch answers held
   std::atomic<bool> stopping{false};  // no new requests; close when idle
 
   // Batch threads still running, for the shutdown to wait on.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <ctime>
 #include <optional>
 
 #include "codec/gbk_codec.h"
@@ -11,6 +12,7 @@
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
+#include "server/request_checks.h"
 #include "server/web_files.h"
 #include "workspace/workspace.h"
 
@@ -55,9 +57,32 @@ bool IsBatchType(std::string_view type) {
          type == "application/json-lines" || type == "application/json" || IsRawType(type);
 }
 
+// Every route: a new one is a row here (and, when it needs it, a case of
+// Routes::Answer or a session of its own).
+constexpr RouteSpec kRoutes[] = {
+    {Route::kSummarize, "/v1/summarize", "summarize", http::verb::post, BodyUse::kWhole,
+     "POST, OPTIONS"},
+    {Route::kBatch, "/v1/batch", "batch", http::verb::post, BodyUse::kStream, "POST, OPTIONS"},
+    {Route::kSamples, "/v1/samples", "samples", http::verb::get, BodyUse::kNone,
+     "GET, HEAD, OPTIONS"},
+    {Route::kHealth, "/healthz", "healthz", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
+    {Route::kMetrics, "/metrics", "metrics", http::verb::get, BodyUse::kNone,
+     "GET, HEAD, OPTIONS"},
+    // Any file of the page.
+    {Route::kPage, "", "page", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
+    {Route::kUnknown, "", "unknown", http::verb::get, BodyUse::kNone, "GET, HEAD, OPTIONS"},
+};
+
+// The API's paths (known or not) and the metrics need the token; the page
+// and the health check do not.
 bool NeedsToken(std::string_view path) {
-  return path.starts_with("/v1/") || path == "/metrics";
+  return path.starts_with("/v1/") || path.starts_with("/v2/") || path == "/metrics";
 }
+
+bool MethodTaken(const RouteSpec& spec, http::verb method) {
+  return method == spec.method || (spec.method == http::verb::get && method == http::verb::head);
+}
+
 
 // The token of an Authorization header, "Bearer TOKEN" (the scheme in any
 // letter case); empty when it has another form.
@@ -71,11 +96,6 @@ std::string_view BearerToken(std::string_view authorization) {
   authorization.remove_prefix(kScheme.size());
   const std::size_t begin = authorization.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string_view() : authorization.substr(begin);
-}
-
-http::verb AllowedMethod(Route route) {
-  return route == Route::kSummarize || route == Route::kBatch ? http::verb::post
-                                                              : http::verb::get;
 }
 
 Response TextResponse(std::string_view type, std::string body) {
@@ -135,28 +155,49 @@ int HexValue(char c) {
 
 Route RouteOf(std::string_view target) {
   const std::string_view path = PathOf(target);
-  if (path == "/v1/summarize") return Route::kSummarize;
-  if (path == "/v1/batch") return Route::kBatch;
-  if (path == "/v1/samples") return Route::kSamples;
-  if (path == "/healthz") return Route::kHealth;
-  if (path == "/metrics") return Route::kMetrics;
+  for (const RouteSpec& spec : kRoutes) {
+    if (!spec.path.empty() && spec.path == path) return spec.route;
+  }
   if (path == "/" || (path.size() > 1 && FindWebFile(path.substr(1)) != nullptr)) {
     return Route::kPage;
   }
   return Route::kUnknown;
 }
 
-std::string_view RouteName(Route route) {
-  switch (route) {
-    case Route::kPage: return "page";
-    case Route::kHealth: return "healthz";
-    case Route::kMetrics: return "metrics";
-    case Route::kSamples: return "samples";
-    case Route::kSummarize: return "summarize";
-    case Route::kBatch: return "batch";
-    case Route::kUnknown: break;
+const RouteSpec& SpecOf(Route route) {
+  for (const RouteSpec& spec : kRoutes) {
+    if (spec.route == route) return spec;
   }
-  return "unknown";
+  return kRoutes[std::size(kRoutes) - 1];
+}
+
+std::string_view RouteName(Route route) { return SpecOf(route).name; }
+
+std::string HttpDate() {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday],
+                utc.tm_mday, kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                utc.tm_sec);
+  return text;
+}
+
+void AddCommonHeaders(http::response_header<>& header, std::string_view cors_origin) {
+  header.set(http::field::date, HttpDate());
+  header.set("X-Content-Type-Options", "nosniff");
+  if (header.find(http::field::cache_control) == header.end()) {
+    header.set(http::field::cache_control, "no-store");
+  }
+  if (cors_origin.empty()) return;
+  header.set(http::field::access_control_allow_origin, cors_origin);
+  header.set(http::field::access_control_expose_headers, "Quillet-Notes");
+  const std::string_view vary = header[http::field::vary];
+  header.set(http::field::vary, vary.empty() ? std::string("Origin") : std::string(vary) + ", Origin");
 }
 
 Response ErrorResponse(http::status status, std::string_view message) {
@@ -237,8 +278,65 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
 }
 
 Routes::Routes(const ServerOptions& options, Metrics& metrics)
-    : token_(options.token), max_body_(options.max_body), metrics_(metrics),
+    : token_(options.token), policy_(options), max_body_(options.max_body), metrics_(metrics),
       samples_(SamplesJson()) {}
+
+Screening Routes::Screen(RequestHeader& header) const {
+  Screening screening;
+  if (std::optional<FramingFault> fault = FramingFaultOf(header)) {
+    screening.answer = ErrorResponse(fault->status, fault->message);
+    screening.close = true;
+    return screening;
+  }
+  const Destination destination = DestinationOf(header);
+  if (destination.target != header.target()) header.target(destination.target);
+  // A refused request's body is not read, so its connection cannot go on.
+  screening.close = HasBody(header);
+  if (!policy_.HostAllowed(destination.host)) {
+    screening.answer = ErrorResponse(
+        http::status::misdirected_request,
+        "this server does not answer for the host '" + destination.host +
+            "': use its address or localhost, or start it with --allow-host NAME");
+    return screening;
+  }
+  const std::string_view origin = header[http::field::origin];
+  const OriginPolicy::Verdict verdict = policy_.Judge(origin, destination.host);
+  if (verdict == OriginPolicy::Verdict::kRefused) {
+    screening.answer = ErrorResponse(
+        http::status::forbidden, "pages of the origin '" + std::string(origin) +
+                                     "' may not use this server; start it with --allow-origin "
+                                     "ORIGIN to let them");
+    return screening;
+  }
+  if (verdict == OriginPolicy::Verdict::kAllowed) screening.cors_origin = origin;
+  screening.route = header.target() == "*" ? Route::kUnknown : RouteOf(header.target());
+  if (header.method() == http::verb::options) {
+    screening.answer = Preflight(header, screening.route, !screening.cors_origin.empty());
+    return screening;
+  }
+  screening.answer = Refusal(header, screening.route);
+  if (!screening.answer) screening.close = false;
+  return screening;
+}
+
+// OPTIONS: the methods of the route, and for an origin let in, what its
+// requests may carry, so that a browser goes on with the request.
+Response Routes::Preflight(const RequestHeader& header, Route route, bool allowed) const {
+  const bool any = header.target() == "*";
+  if (!any && route == Route::kUnknown) {
+    return ErrorResponse(http::status::not_found,
+                         "no such path: " + std::string(PathOf(header.target())));
+  }
+  const std::string_view methods = any ? "GET, HEAD, POST, OPTIONS" : SpecOf(route).allow;
+  Response response(http::status::no_content, 11);
+  response.set(http::field::allow, methods);
+  if (allowed && header.count(http::field::access_control_request_method) > 0) {
+    response.set(http::field::access_control_allow_methods, methods);
+    response.set(http::field::access_control_allow_headers, "Authorization, Content-Type");
+    response.set(http::field::access_control_max_age, "600");
+  }
+  return response;
+}
 
 std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route) const {
   const std::string_view path = PathOf(header.target());
@@ -252,14 +350,19 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
   if (route == Route::kUnknown) {
     return ErrorResponse(http::status::not_found, "no such path: " + std::string(path));
   }
-  const http::verb allowed = AllowedMethod(route);
-  if (header.method() != allowed) {
+  const RouteSpec& spec = SpecOf(route);
+  if (!MethodTaken(spec, header.method())) {
     Response response = ErrorResponse(
         http::status::method_not_allowed,
         std::string(header.method_string()) + " is not allowed here; use " +
-            std::string(http::to_string(allowed)));
-    response.set(http::field::allow, http::to_string(allowed));
+            std::string(http::to_string(spec.method)));
+    response.set(http::field::allow, spec.allow);
     return response;
+  }
+  if (spec.body == BodyUse::kNone && HasBody(header)) {
+    return ErrorResponse(http::status::payload_too_large,
+                         std::string(http::to_string(header.method())) + " " +
+                             std::string(path) + " takes no body");
   }
   if (route == Route::kSummarize || route == Route::kBatch) {
     const std::string type = MediaType(header[http::field::content_type]);
@@ -276,7 +379,7 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
   }
   // A batch streams, so only what is held whole has a size limit.
   const auto length = header.find(http::field::content_length);
-  if (route != Route::kBatch && length != header.end()) {
+  if (spec.body == BodyUse::kWhole && length != header.end()) {
     std::size_t size = 0;
     const std::string_view text = length->value();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
@@ -299,18 +402,39 @@ Response Routes::Answer(Route route, const Request& request) const {
       return TextResponse("application/json", samples_);
     case Route::kSummarize:
       return Summarize(request);
-    case Route::kPage: {
-      std::string_view name = PathOf(request.target()).substr(1);
-      if (name.empty()) name = "index.html";
-      const WebFile* file = FindWebFile(name);
-      if (file == nullptr) return ErrorResponse(http::status::not_found, "no page");
-      return TextResponse(ContentTypeOf(file->name), std::string(file->bytes));
-    }
+    case Route::kPage:
+      return Page(request);
     case Route::kBatch:
     case Route::kUnknown:
       break;
   }
   return ErrorResponse(http::status::not_found, "no such path");
+}
+
+// A file of the page, compressed when the client takes it, or 304 when the
+// client's copy is the same.
+Response Routes::Page(const Request& request) const {
+  std::string_view name = PathOf(request.target()).substr(1);
+  if (name.empty()) name = "index.html";
+  const WebFile* file = FindWebFile(name);
+  if (file == nullptr) return ErrorResponse(http::status::not_found, "no page");
+  const bool gzip = !file->gzip.empty() && AcceptsGzip(request[http::field::accept_encoding]);
+  // The compressed form is another representation, so another tag.
+  std::string etag(file->etag);
+  if (gzip) etag.insert(etag.size() - 1, "-gz");
+  Response response;
+  if (EtagMatches(request[http::field::if_none_match], etag)) {
+    response = Response(http::status::not_modified, 11);
+  } else {
+    response = TextResponse(ContentTypeOf(file->name), std::string(gzip ? file->gzip : file->bytes));
+    if (gzip) response.set(http::field::content_encoding, "gzip");
+  }
+  response.set(http::field::etag, etag);
+  response.set(http::field::cache_control, kPageCacheControl);
+  if (!file->gzip.empty()) response.set(http::field::vary, "Accept-Encoding");
+  response.set("Content-Security-Policy", kPageSecurityPolicy);
+  response.set("Referrer-Policy", "no-referrer");
+  return response;
 }
 
 Response Routes::Summarize(const Request& request) const {
@@ -355,6 +479,9 @@ Response Routes::SummarizeRaw(const Request& request) const {
 
   Workspace ws;
   const std::optional<Language> language = front::RunArticle(input, ws);
+  if (std::string why = front::NoSummaryReason(input.article, ws, language); !why.empty()) {
+    notes.push_back(std::move(why));
+  }
   std::string body = "{";
   front::AppendWorkspaceJsonMembers(body, ws, language);
   body += ",\"replaced\":" + std::to_string(replaced) + "}";

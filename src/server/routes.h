@@ -1,9 +1,10 @@
 // The routes of quillet-server as functions from a request to a response,
-// apart from the sockets: which route a path names, what refuses a request
-// on its header alone (token, method, content type, size), and the answer
-// of each route to a whole request. The session (http_session.h) decides
-// where each runs: a summary on the pool, the rest on the I/O thread, and
-// the batch, which streams, by itself.
+// apart from the sockets: the table of routes (what each takes), what a
+// request's header alone decides (framing, Host and Origin, token, method,
+// content type, size, a CORS preflight), the headers every answer
+// carries, and the answer of each route to a whole request. The session
+// (http_session.h) decides where each runs: a summary on the pool, the
+// rest on the I/O thread, and the batch, which streams, by itself.
 //
 // Costs: a summary costs one run of the article; the samples are
 // converted once, when the Routes are made; the other answers are small.
@@ -19,6 +20,7 @@
 
 #include "front/read_input.h"
 #include "server/metrics.h"
+#include "server/origin_policy.h"
 #include "server/server_options.h"
 
 namespace quillet::server {
@@ -31,8 +33,28 @@ using Response = http::response<http::string_body>;
 
 enum class Route { kPage, kHealth, kMetrics, kSamples, kSummarize, kBatch, kUnknown };
 
-// The route of a request target (any query is ignored).
+// What a route takes. A route is one row of the table in routes.cc; the
+// header checks, HEAD, OPTIONS, Allow and the body's handling follow from
+// the row.
+enum class BodyUse {
+  kNone,    // no body: one is refused (413) before a byte of it is read
+  kWhole,   // held whole, under --max-body and the body memory
+  kStream,  // streamed through, never held whole (the batch)
+};
+struct RouteSpec {
+  Route route;
+  std::string_view path;  // the exact path; empty for the page's files
+  std::string_view name;  // in the metrics
+  http::verb method;      // GET (which takes HEAD too) or POST
+  BodyUse body;
+  std::string_view allow;  // the Allow header: the methods taken
+};
+
+// The route of a request target in origin form (any query is ignored).
 Route RouteOf(std::string_view target);
+
+// The row of a route.
+const RouteSpec& SpecOf(Route route);
 
 // The route's name in the metrics.
 std::string_view RouteName(Route route);
@@ -61,14 +83,37 @@ bool PercentDecode(std::string_view text, std::string* out);
 // where they differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
+// What the header of a request decides.
+struct Screening {
+  Route route = Route::kUnknown;
+  // The answer when the header alone decides it (a refusal, a preflight);
+  // nullopt when the body is to be read and the route run.
+  std::optional<Response> answer;
+  // After the answer, the connection cannot be trusted or reused: its
+  // framing is bad, or a body follows that is not read.
+  bool close = false;
+  // The Origin to name in the CORS headers of the answer; empty for none.
+  std::string cors_origin;
+};
+
+// The date as HTTP writes it, "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string HttpDate();
+
+// The headers every answer carries: Date, X-Content-Type-Options,
+// Cache-Control (no-store, unless the answer set its own), and the CORS
+// headers when cors_origin is not empty.
+void AddCommonHeaders(http::response_header<>& header, std::string_view cors_origin);
+
 class Routes {
  public:
   Routes(const ServerOptions& options, Metrics& metrics);
 
-  // The refusal of a request by its header alone (token, unknown path,
-  // method, content type, a Content-Length over the limit), or nullopt
-  // when its body is to be read and the route run.
-  std::optional<Response> Refusal(const RequestHeader& header, Route route) const;
+  // What a request's header decides; header's target is rewritten to its
+  // origin form ("/path?query") when it came in absolute form. In order:
+  // framing (400, 501), Host (421), Origin (403), OPTIONS (204), token
+  // (401), path (404), method (405), content type (415), a body where the
+  // route takes none or a Content-Length over --max-body (413).
+  Screening Screen(RequestHeader& header) const;
 
   // The answer of a route but the batch to a request whose header passed
   // Refusal. A summary costs a run of the article: call it off the I/O
@@ -81,7 +126,12 @@ class Routes {
   Response Summarize(const Request& request) const;
   Response SummarizeRaw(const Request& request) const;
 
+  std::optional<Response> Refusal(const RequestHeader& header, Route route) const;
+  Response Preflight(const RequestHeader& header, Route route, bool allowed) const;
+  Response Page(const Request& request) const;
+
   std::optional<std::string> token_;
+  OriginPolicy policy_;
   std::size_t max_body_;
   Metrics& metrics_;
   std::string samples_;  // the answer of /v1/samples

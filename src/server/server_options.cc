@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "front/read_input.h"
+#include "server/origin_policy.h"
 
 namespace quillet::server {
 
@@ -46,7 +47,43 @@ std::string ReadToken(const std::string& path, ServerOptions* options) {
   return "";
 }
 
+// "BYTES/SECONDS" into the batch's rate; a message otherwise.
+std::string ParseRate(const std::string& value, ServerOptions* options) {
+  const std::string problem = "--batch-min-rate: '" + value + "' is not BYTES/SECONDS";
+  const std::size_t slash = value.find('/');
+  if (slash == std::string::npos) return problem;
+  std::size_t bytes = 0;
+  const char* end = value.data() + slash;
+  const auto [bytes_end, bytes_ec] = std::from_chars(value.data(), end, bytes);
+  if (bytes_ec != std::errc() || bytes_end != end) return problem;
+  double seconds = 0;
+  try {
+    std::size_t used = 0;
+    seconds = std::stod(value.substr(slash + 1), &used);
+    if (used != value.size() - slash - 1) return problem;
+  } catch (const std::exception&) {
+    return problem;
+  }
+  if (!(seconds > 0 && seconds <= 86400)) return problem;
+  options->batch_min_bytes = bytes;
+  options->batch_rate_window = Seconds(seconds);
+  return "";
+}
+
+std::string CheckOrigins(const ServerOptions& options) {
+  for (const std::string& origin : options.allow_origins) {
+    if (NormalOrigin(origin).empty()) {
+      return "--allow-origin: '" + origin + "' is not an origin such as https://NAME[:PORT]";
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::size_t BodyMemory(const ServerOptions& options) {
+  return options.body_memory > 0 ? options.body_memory : kBodyMemoryFactor * options.max_body;
+}
 
 std::string TokenOf(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\n'));
@@ -79,6 +116,42 @@ ParseOutcome ParseServerOptions(int argc, const char* const* argv) {
                  "batch is streamed, not held, and has no limit")
       ->type_name("BYTES")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40));
+  app.add_option("--body-memory", options.body_memory,
+                 "the body bytes held by all connections together, batch answers "
+                 "waiting to be sent included (default 4 times --max-body); a "
+                 "request that would pass it gets 503")
+      ->type_name("BYTES")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 42));
+  const auto seconds = [&app](const char* name, Seconds* value, const char* help) {
+    app.add_option_function<double>(
+           name, [value](double s) { *value = Seconds(s); }, help)
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 86400.0));
+  };
+  seconds("--header-timeout", &options.header_timeout,
+          "the time a request header has to arrive whole, and a kept-alive "
+          "connection to stay idle (default 30)");
+  seconds("--body-timeout", &options.body_timeout,
+          "the time a body held whole (every route but /v1/batch) has to "
+          "arrive whole, else 408 (default 60)");
+  std::string rate;
+  app.add_option("--batch-min-rate", rate,
+                 "a batch's body must bring at least BYTES in every SECONDS, else "
+                 "the connection is closed (default 1024/60)")
+      ->type_name("BYTES/SECONDS");
+  seconds("--write-timeout", &options.write_timeout,
+          "the time a client has to take each slice of an answer (64 KiB at "
+          "most), else the connection is closed (default 60)");
+  app.add_option("--allow-host", options.allow_hosts,
+                 "take requests whose Host is NAME, beside the listening address "
+                 "and localhost (repeatable; for a reverse proxy)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--allow-origin", options.allow_origins,
+                 "let web pages of ORIGIN (scheme://host[:port]) use the API, with "
+                 "CORS; others but the server's own get 403 (repeatable)")
+      ->type_name("ORIGIN")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.set_version_flag("--version", std::string("quillet-server ") + QUILLET_VERSION);
 
   ParseOutcome outcome;
@@ -96,6 +169,8 @@ ParseOutcome ParseServerOptions(int argc, const char* const* argv) {
     return outcome;
   }
   std::string problem = ParseListen(listen, &options);
+  if (problem.empty() && !rate.empty()) problem = ParseRate(rate, &options);
+  if (problem.empty()) problem = CheckOrigins(options);
   if (problem.empty() && !token_file.empty()) problem = ReadToken(token_file, &options);
   if (!problem.empty()) {
     outcome.error = problem;

@@ -4,6 +4,8 @@ streamed and cut off, and the end on SIGTERM."""
 
 import http.client
 import json
+import os
+import pathlib
 import resource
 import signal
 import subprocess
@@ -49,9 +51,10 @@ def test_health_samples_and_every_page_file(server):
             expected = (texts / f"{name}_{file}.txt").read_text(encoding="utf-8")
             assert samples[name][member] == expected.removesuffix("\n")
 
-    web = SOURCE / "web"
-    files = [path for path in web.rglob("*") if path.is_file()]
-    assert files
+    # The built page's folder, but never its one-file form.
+    web = pathlib.Path(os.environ.get("QUILLET_WEB_DIR", SOURCE / "build" / "web"))
+    files = [path for path in web.rglob("*") if path.is_file() and path.name != "quillet.html"]
+    assert {"index.html", "quillet.js", "quillet.wasm"} <= {path.name for path in files}
     for path in files:
         name = path.relative_to(web).as_posix()
         status, headers, body = server.request("GET", "/" + name)
@@ -63,7 +66,7 @@ def test_health_samples_and_every_page_file(server):
 
 
 @pytest.mark.parametrize("path", [
-    "/nothing", "/../CMakeLists.txt", "/web/index.html", "/%2e%2e/README.md",
+    "/nothing", "/../CMakeLists.txt", "/web/index.html", "/quillet.html", "/%2e%2e/README.md",
     "/src/server/main.cc", "/v1/", "/index.html/"])
 def test_nothing_else_of_the_disk_is_served(server, path):
     status, headers, body = server.request("GET", path)
@@ -89,10 +92,10 @@ def test_metrics_count_requests_by_route_and_status(server):
 # --- wrong requests ----------------------------------------------------------
 
 @pytest.mark.parametrize("method, path, headers, status, allow", [
-    ("GET", "/v1/summarize", {}, 405, "POST"),
-    ("PUT", "/v1/batch", NDJSON, 405, "POST"),
-    ("POST", "/healthz", {}, 405, "GET"),
-    ("DELETE", "/", {}, 405, "GET"),
+    ("GET", "/v1/summarize", {}, 405, "POST, OPTIONS"),
+    ("PUT", "/v1/batch", NDJSON, 405, "POST, OPTIONS"),
+    ("POST", "/healthz", {}, 405, "GET, HEAD, OPTIONS"),
+    ("DELETE", "/", {}, 405, "GET, HEAD, OPTIONS"),
     ("POST", "/v1/summarize", {"Content-Type": "application/xml"}, 415, None),
     ("POST", "/v1/summarize", {}, 415, None),
     ("POST", "/v1/batch", {"Content-Type": "application/x-www-form-urlencoded"}, 415, None),
@@ -106,8 +109,8 @@ def test_wrong_method_or_content_type(server, method, path, headers, status, all
 
 @pytest.mark.parametrize("raw, status", [
     (b"GARBAGE\r\n\r\n", 400),
-    (b"GET / HTTP/1.1\r\nHost: x\r\nBad Header\r\n\r\n", 400),
-    (b"GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + b"a" * 20000 + b"\r\n\r\n", 431),
+    (b"GET / HTTP/1.1\r\nHost: localhost\r\nBad Header\r\n\r\n", 400),
+    (b"GET / HTTP/1.1\r\nHost: localhost\r\nX-Big: " + b"a" * 20000 + b"\r\n\r\n", 431),
 ])
 def test_malformed_http_gets_a_json_error_and_the_server_goes_on(server, raw, status):
     with server.socket() as sock:
@@ -218,7 +221,7 @@ def test_raw_summary_reads_bytes_as_the_cli_reads_a_file(server, tmp_path, name,
     # The notes are what the command line says on standard error, without
     # the names of the program and the file.
     notes = [line.removeprefix("quillet-cli: ").removeprefix(f"{path}: ")
-             for line in err.decode().splitlines() if "no summary" not in line]
+             for line in err.decode().splitlines()]
     assert json.loads(headers["Quillet-Notes"]) == notes
     assert headers["Quillet-Notes"].isascii()
     assert (replaced > 0) == any("replaced" in note for note in notes)
@@ -261,7 +264,7 @@ def test_batch_is_the_cli_batch_byte_for_byte(server, tmp_path):
     status, expected, _ = run_cli("--jsonl", "-j", "2", path)
     assert status == 0 and len(expected.splitlines()) == len(lines)
     with server.socket() as sock:
-        header = (b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-ndjson\r\n"
+        header = (b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/x-ndjson\r\n"
                   b"Content-Length: %d\r\n\r\n" % len(data))
         pieces = [data[i:i + 7000] for i in range(0, len(data), 7000)]
         sender = send_in_thread(sock, [header, *pieces])
@@ -293,7 +296,7 @@ def test_batch_to_http_1_0_ends_with_the_connection(server):
 def test_batch_answers_while_the_body_still_arrives(server):
     first = json.dumps({"article": "The rail line opened. The city is glad."}).encode()
     with server.socket() as sock:
-        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n")
+        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n")
         sock.sendall(chunked([first + b"\n"])[0])
         response = http.client.HTTPResponse(sock)
         response.begin()
@@ -316,14 +319,14 @@ def test_client_that_leaves_mid_body_frees_everything(server):
     line = json.dumps({"article": "The rail line opened. " * 200}).encode() + b"\n"
     # A summary whose body stops early.
     with server.socket() as sock:
-        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\n"
+        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: localhost\r\n"
                      b"Content-Type: application/json\r\nContent-Length: 100000\r\n\r\n"
                      + line[:50])
         time.sleep(0.1)
     # A batch that has begun to answer, cut off in a line, the rest of its
     # answer unread.
     with server.socket() as sock:
-        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n"
+        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nContent-Length: 100000000\r\n\r\n"
                      + line * 300 + line[:40])
         response = http.client.HTTPResponse(sock)
         response.begin()
@@ -337,7 +340,7 @@ def test_idle_and_slow_clients_do_not_hold_up_others(server):
     idle = [server.socket() for _ in range(100)]
     slow = [server.socket() for _ in range(100)]
     for sock in slow:
-        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n")
+        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: localhost\r\nContent-Length: 50\r\n")
     try:
         status, _, body = server.request("POST", "/v1/summarize",
                                          b'{"article": "The rail line opened."}', JSON)
@@ -354,7 +357,7 @@ def test_connections_over_the_cap_get_503_not_a_crash(fresh_server):
     held = [running.socket() for _ in range(100)]
     try:
         with running.socket() as sock:
-            sock.sendall(b"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")
+            sock.sendall(b"GET /healthz HTTP/1.1\r\nHost: localhost\r\n\r\n")
             response = http.client.HTTPResponse(sock)
             response.begin()
             assert response.status == 503 and "too many" in error_of(response.read())
@@ -369,7 +372,7 @@ def test_connections_over_the_cap_get_503_not_a_crash(fresh_server):
 def test_batches_over_the_cap_get_503_and_the_rest_go_on(fresh_server):
     running = fresh_server()
     line = json.dumps({"article": "The rail line opened. The city is glad."}).encode()
-    header = b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+    header = b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n"
     held = []
     try:
         # Eight batches whose bodies have not ended yet.
@@ -403,7 +406,7 @@ def test_batches_over_the_cap_get_503_and_the_rest_go_on(fresh_server):
 def test_expect_100_continue(server):
     body = b'{"article": "The rail line opened."}'
     with server.socket() as sock:
-        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        sock.sendall(b"POST /v1/summarize HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
                      b"Expect: 100-continue\r\nContent-Length: %d\r\n\r\n" % len(body))
         assert sock.recv(100) == b"HTTP/1.1 100 Continue\r\n\r\n"
         sock.sendall(body)
@@ -419,7 +422,7 @@ def test_sigterm_lets_the_request_in_flight_finish(fresh_server):
     idle = running.socket()  # waits for a request: closed at once
     line = json.dumps({"article": "The rail line opened. The city is glad."}).encode()
     with running.socket() as sock:
-        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: x\r\nContent-Length: %d\r\n\r\n"
+        sock.sendall(b"POST /v1/batch HTTP/1.1\r\nHost: localhost\r\nContent-Length: %d\r\n\r\n"
                      % (2 * len(line) + 2) + line + b"\n")
         time.sleep(0.2)
         running.process.send_signal(signal.SIGTERM)
