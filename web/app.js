@@ -35,6 +35,7 @@
       undo: 'Undo',
       cleared: 'The title and the article were cleared.',
       sampleLoaded: 'A sample replaced the title and the article.',
+      recentRestored: 'A recent result replaced the title and the article.',
       fileOpened: (name) => `Opened ${name}; it replaced the title and the article.`,
       undone: 'Undone.',
       resultHeading: 'Summary',
@@ -113,6 +114,7 @@
       undo: '撤销',
       cleared: '标题和内容已清空。',
       sampleLoaded: '例文替换了标题和内容。',
+      recentRestored: '最近的一条结果替换了标题和内容。',
       fileOpened: (name) => `已打开 ${name}，替换了标题和内容。`,
       undone: '已撤销。',
       resultHeading: '摘要',
@@ -683,7 +685,7 @@
       ui.title.value = split.title;
       ui.article.value = typeof result.article === 'string' ? result.article : split.article;
       offerUndo(before, (t) => t.fileOpened(file.name));
-      showResult(view, [opened]);
+      showResult(view);
     });
   }
 
@@ -734,6 +736,9 @@
 
   async function loadSample(name) {
     if (running) return;
+    // No run meanwhile: it would summarise what the sample is about to
+    // replace.
+    running = true;
     try {
       await ready;
       const sample = (await loadSamples())[name];
@@ -745,6 +750,8 @@
       offerUndo(before, (t) => t.sampleLoaded);
     } catch (error) {
       showRefusal(error);
+    } finally {
+      running = false;
     }
   }
 
@@ -799,7 +806,7 @@
     drawDetails();
     setSummary(entry.summary);
     showMessages([]);
-    offerUndo(before, (t) => t.sampleLoaded);
+    offerUndo(before, (t) => t.recentRestored);
     revealResult();
   }
 

@@ -205,6 +205,22 @@ def cli_jsonl(lines):
     return results
 
 
+def assert_same_result(answer, expected):
+    """answer, from call_api, against quillet-cli's expected: a result as it
+    is, an error as its message. --jsonl (and the module) add the count of
+    replaced characters, which --json leaves out."""
+    status, result = answer
+    if "error" in expected:
+        message = result if status == "error" else result.get("error")
+        assert message == expected["error"]
+        return
+    assert status == "ok", result
+    if ("replaced" in result) != ("replaced" in expected):
+        result, expected = ({key: item for key, item in one.items() if key != "replaced"}
+                            for one in (result, expected))
+    assert result == expected
+
+
 def axe_violations(driver):
     """The rules of axe-core that the page as it stands breaks."""
     driver.execute_script(AXE.read_text(encoding="utf-8"))

@@ -7,8 +7,8 @@ import re
 import urllib.request
 
 import pytest
-from conftest import (Server, call_api, cli_json, cli_jsonl, cli_run, open_page, value,
-                      wait_idle)
+from conftest import (Server, assert_same_result, call_api, cli_json, cli_jsonl, cli_run,
+                      open_page, value, wait_idle)
 from selenium.webdriver.common.by import By
 
 CHINESE = ("临江市今天开通了第一条智慧公交线路。市民说，智慧公交的速度比普通公交快很多。\n"
@@ -40,22 +40,6 @@ ODD_INPUTS = [
 ]
 
 
-def same_result(answer, expected):
-    """answer from the page against quillet-cli's: a result as it is, an
-    error as its message."""
-    status, result = answer
-    if "error" in expected:
-        message = result if status == "error" else result.get("error")
-        assert message == expected["error"]
-        return
-    assert status == "ok", result
-    # --jsonl adds the count of replaced characters, which --json leaves out.
-    if ("replaced" in result) != ("replaced" in expected):
-        result, expected = ({key: item for key, item in one.items() if key != "replaced"}
-                            for one in (result, expected))
-    assert result == expected
-
-
 def test_samples_at_every_length(page):
     status, samples = call_api(page, "samples")
     assert status == "ok"
@@ -63,13 +47,13 @@ def test_samples_at_every_length(page):
     for name in ("initial", "chinese", "english"):
         for length_class in (-1, 0, 1, 2, 3):
             answer = call_api(page, "summarize", {**samples[name], "length_class": length_class})
-            same_result(answer, cli_json("--sample", name, "-l", length_class))
+            assert_same_result(answer, cli_json("--sample", name, "-l", length_class))
 
 
 def test_odd_inputs(page):
     expected = cli_jsonl(ODD_INPUTS)
     for line, wanted in zip(ODD_INPUTS, expected):
-        same_result(call_api(page, "summarize", line), wanted)
+        assert_same_result(call_api(page, "summarize", line), wanted)
 
 
 FILES = [

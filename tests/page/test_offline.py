@@ -6,7 +6,7 @@ through its controls exactly as quillet-cli does."""
 
 import json
 
-from conftest import WEB_DIR, call_api, cli, open_page, value, wait, wait_idle
+from conftest import WEB_DIR, assert_same_result, call_api, cli, open_page, value, wait, wait_idle
 from selenium.webdriver.common.by import By
 
 ARTICLE = ("Port Alden opened its first solar ferry service on Monday with two electric boats. "
@@ -21,9 +21,8 @@ def set_offline(driver, offline):
 
 
 def assert_summarises(driver):
-    status, result = call_api(driver, "summarize", {"title": "Ferry", "article": ARTICLE})
-    assert status == "ok", result
-    assert result == json.loads(cli("--json", "-t", "Ferry", stdin=ARTICLE.encode()))
+    assert_same_result(call_api(driver, "summarize", {"title": "Ferry", "article": ARTICLE}),
+                       json.loads(cli("--json", "-t", "Ferry", stdin=ARTICLE.encode())))
     driver.find_element(By.ID, "sample-chinese").click()
     wait(driver).until(lambda d: value(d, "article") != "")
     driver.find_element(By.ID, "start").click()

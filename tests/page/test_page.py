@@ -174,8 +174,8 @@ def test_dropped_gbk_file_replaces_title_and_article(page, tmp_path):
     assert value(page, "article") == GBK_ARTICLE
     assert value(page, "title") == ""
     assert_shows_result(page, cli_json(path))
-    assert messages(page) == ["Opened article.txt; it replaced the title and the article.",
-                              "The file is not UTF-8, so it was read as GB18030 (GBK)."]
+    assert text_of(page, "undo-text") == "Opened article.txt; it replaced the title and the article."
+    assert messages(page) == ["The file is not UTF-8, so it was read as GB18030 (GBK)."]
 
 
 def test_first_line_as_title_is_a_remembered_choice(page, server, tmp_path):
@@ -328,6 +328,7 @@ def test_copy_and_download(page, downloads):
         "origin": page.current_url.rstrip("/"),
         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
     click(page, "sample-english")
+    wait(page).until(lambda d: value(d, "article") != "")
     run_start(page)
     summary = value(page, "summary")
     click(page, "copy")
