@@ -199,8 +199,16 @@ def test_large_dropped_file(page, tmp_path):
     assert 3 << 20 < len(data) < 16 << 20
     path = tmp_path / "large.txt"
     path.write_bytes(data)
+    # The progress sign shows while it runs.
+    page.execute_script("""
+        window.progressSeen = false;
+        new MutationObserver(() => {
+          if (!document.getElementById('progress').hidden) window.progressSeen = true;
+        }).observe(document.getElementById('progress'), {attributes: true});
+        """)
     drop_file(page, data, "large.txt")
     assert value(page, "summary") == cli(path).removesuffix("\n")
+    assert page.execute_script("return window.progressSeen")
 
 
 def test_undo_after_clear_and_samples(page):
