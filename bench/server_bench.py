@@ -24,6 +24,17 @@ command line, each a whole process started cold, all load on 127.0.0.1.
       /v1/summarize, after 10,000 and 100,000, then every tenth of the way
       up to N (1,000,000).
 
+  server_bench.py vs SERVER OTHER CLI CORPUS FILE [--runs N] [--seconds S]
+      Two servers (this one and another build, OTHER) and the command line
+      in turns, N times (5): wrk on /v1/summarize for S seconds (10) as in
+      summarize, and the batch FILE as in batch; medians of each and the
+      ratios, so that a change is judged under the same load.
+  server_bench.py bodies SERVER [--clients N] [--body-bytes B]
+      N clients (40) at once each send all but the last byte of a B-byte
+      body (16 MiB) to POST /v1/summarize and to GET /healthz, and hold it;
+      the server's resident set (VmRSS, sampled every 50 ms) at its peak
+      against before, and how the clients were answered.
+
 SERVER is the server's command (its path, or a path and options); it must
 take --listen ADDR:PORT and print "...: listening on http://ADDR:PORT/" on
 standard output when ready, as quillet-server does. Each command prints
@@ -369,6 +380,103 @@ def memory(args):
     print(json.dumps({"points": points, "errors": errors, "exit_status": exit_status}))
 
 
+def versus(args):
+    article = news_article(args.corpus)
+    body = json.dumps(article, ensure_ascii=False).encode()
+    figures = {"server": {"rate": [], "p99_ms": [], "batch_s": []},
+               "other": {"rate": [], "p99_ms": [], "batch_s": []},
+               "cli": {"rate": [], "batch_s": []}}
+    with tempfile.TemporaryDirectory() as scratch:
+        body_path = write_body(scratch, article)
+        lines_path = os.path.join(scratch, "repeated.jsonl")
+        with open(lines_path, "wb") as f:
+            f.write((body + b"\n") * args.cli_articles)
+        with Server(args.server) as server, Server(args.other) as other:
+            for _ in range(args.runs):
+                for name, running in (("server", server), ("other", other)):
+                    result = run_wrk(running.url, body_path, args.seconds, args.connections)
+                    figures[name]["rate"].append(result["requests"] / result["seconds"])
+                    figures[name]["p99_ms"].append(result["p99_ms"])
+                    seconds, _ = stream_batch(running.host, running.port, args.file)
+                    figures[name]["batch_s"].append(seconds)
+                cli_s, _ = time_cli(args.cli, lines_path, 1)
+                figures["cli"]["rate"].append(args.cli_articles / cli_s)
+                cli_s, _ = time_cli(args.cli, args.file, 1)
+                figures["cli"]["batch_s"].append(cli_s)
+    medians = {name: {key: statistics.median(values) for key, values in entry.items()}
+               for name, entry in figures.items()}
+    print(json.dumps({"runs": figures, "medians": medians,
+                      "server_vs_other_rate": medians["server"]["rate"] / medians["other"]["rate"],
+                      "server_vs_cli_rate": medians["server"]["rate"] / medians["cli"]["rate"],
+                      "other_vs_cli_rate": medians["other"]["rate"] / medians["cli"]["rate"],
+                      "server_vs_cli_batch": medians["cli"]["batch_s"] / medians["server"]["batch_s"],
+                      "other_vs_cli_batch": medians["cli"]["batch_s"] / medians["other"]["batch_s"]}))
+
+
+def hold_bodies(server, clients, body_bytes, head):
+    """Peak VmRSS rise (KiB) while clients each send all but the last byte
+    of a body after head, and the first status line each got."""
+    before = server.rss_kib()
+    peak = [before]
+    stop = threading.Event()
+
+    def sample():
+        while not stop.wait(0.05):
+            peak[0] = max(peak[0], server.rss_kib() or 0)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    part = b"x" * (body_bytes - 1)
+    socks, answers = [], {}
+
+    def send(sock):
+        try:
+            sock.sendall(head % body_bytes)
+            sock.sendall(part)
+        except OSError:
+            pass  # answered and closed while it sent
+
+    senders = []
+    for _ in range(clients):
+        sock = socket.create_connection((server.host, server.port), timeout=30)
+        socks.append(sock)
+        senders.append(threading.Thread(target=send, args=(sock,)))
+        senders[-1].start()
+    for sender in senders:
+        sender.join()
+    time.sleep(1)
+    for sock in socks:
+        sock.settimeout(0.2)
+        try:
+            line = sock.recv(100).split(b"\r\n", 1)[0].decode() or "closed"
+        except socket.timeout:
+            line = "no answer yet"
+        except OSError:
+            line = "reset"
+        answers[line] = answers.get(line, 0) + 1
+        sock.close()
+    stop.set()
+    sampler.join()
+    return {"rss_before_kib": before, "rss_peak_kib": peak[0],
+            "rise_kib": peak[0] - before, "answers": answers}
+
+
+def bodies(args):
+    with Server(args.server) as server:
+        summarize = hold_bodies(server, args.clients, args.body_bytes,
+                                b"POST /v1/summarize HTTP/1.1\r\nHost: localhost\r\n"
+                                b"Content-Type: text/plain\r\nContent-Length: %d\r\n\r\n")
+        time.sleep(1)
+        health = hold_bodies(server, args.clients, args.body_bytes,
+                             b"GET /healthz HTTP/1.1\r\nHost: localhost\r\n"
+                             b"Content-Length: %d\r\n\r\n")
+        status, _, _ = post(server.host, server.port, "/healthz", None, None, 10)
+        exit_status = server.stop()
+    print(json.dumps({"clients": args.clients, "body_bytes": args.body_bytes,
+                      "summarize": summarize, "healthz": health, "healthz_after": status,
+                      "exit_status": exit_status}))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -393,8 +501,20 @@ def main(argv):
     p.add_argument("server"), p.add_argument("corpus")
     p.add_argument("--requests", type=int, default=1_000_000)
     p.add_argument("--connections", type=int, default=32)
+    p = sub.add_parser("vs")
+    p.add_argument("server"), p.add_argument("other"), p.add_argument("cli")
+    p.add_argument("corpus"), p.add_argument("file")
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--seconds", type=int, default=10)
+    p.add_argument("--connections", type=int, default=32)
+    p.add_argument("--cli-articles", type=int, default=10000)
+    p = sub.add_parser("bodies")
+    p.add_argument("server")
+    p.add_argument("--clients", type=int, default=40)
+    p.add_argument("--body-bytes", type=int, default=16 << 20)
     args = parser.parse_args(argv[1:])
-    {"summarize": summarize, "batch": batch, "slow": slow, "memory": memory}[args.command](args)
+    {"summarize": summarize, "batch": batch, "slow": slow, "memory": memory,
+     "vs": versus, "bodies": bodies}[args.command](args)
 
 
 if __name__ == "__main__":

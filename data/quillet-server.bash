@@ -11,14 +11,17 @@ _comp_quillet_server()
             _filedir
             return
             ;;
-        --listen | -j | --jobs | --max-body | -h | --help | --version)
+        --listen | -j | --jobs | --max-body | --body-memory | --header-timeout | \
+            --body-timeout | --batch-min-rate | --write-timeout | --allow-host | \
+            --allow-origin | -h | --help | --version)
             return
             ;;
     esac
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-h --help --listen -j --jobs --token-file --max-body
-            --version' -- "$cur"))
+            --body-memory --header-timeout --body-timeout --batch-min-rate --write-timeout
+            --allow-host --allow-origin --version' -- "$cur"))
     fi
 } &&
     complete -F _comp_quillet_server quillet-server

@@ -55,14 +55,18 @@ unit=$usr/lib/systemd/system/quillet-server.service
 grep -qx 'ExecStart=/usr/bin/quillet-server --listen 127.0.0.1:8080' "$unit" ||
   fail "the unit does not start /usr/bin/quillet-server on 127.0.0.1:8080"
 for key in DynamicUser=yes NoNewPrivileges=yes ProtectSystem=strict ProtectHome=yes \
-           PrivateTmp=yes Restart=on-failure; do
+           PrivateTmp=yes Restart=on-failure IPAddressAllow=localhost IPAddressDeny=any; do
   grep -qx "$key" "$unit" || fail "the unit lacks $key"
 done
 if command -v systemd-analyze >/dev/null; then
   sed "s|=/usr/bin/quillet-server|=$usr/bin/quillet-server|" "$unit" >"$root/quillet-server.service"
   verified=$(systemd-analyze verify --man=no "$root/quillet-server.service" 2>&1) &&
     [[ -z $verified ]] || { echo "$verified"; fail "systemd-analyze verify on the unit"; }
+  # Its exposure stays at 0.9 or below ("SAFE").
+  systemd-analyze security --offline=true --threshold=9 "$root/quillet-server.service" >"$root/security.log" 2>&1 ||
+    { tail -n 1 "$root/security.log"; fail "systemd-analyze security: the unit's exposure rose"; }
 fi
+grep -q '^MemoryMax=' "$unit" || fail "the unit sets no MemoryMax"
 
 desktop=$usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"

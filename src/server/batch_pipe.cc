@@ -57,7 +57,11 @@ void BatchPipe::TakeOutput(std::string* out) {
   if (output_.empty()) return;
   Block& front = output_.front();
   std::swap(*out, front.text);
-  if (front.from_budget) budget_->Give(kBlock);
+  if (front.from_budget) {
+    budget_->Give(kBlock);
+  } else {
+    --own_blocks_;
+  }
   output_.pop_front();
   unsent_ -= out->size();
   output_room_.notify_all();
@@ -88,8 +92,9 @@ bool BatchPipe::ShouldNotify() {
 
 bool BatchPipe::MakeRoom() {
   if (!output_.empty() && output_.back().text.size() < kBlock) return true;
-  const bool from_budget = budget_ != nullptr && output_.size() >= kOwnBlocks;
+  const bool from_budget = budget_ != nullptr && own_blocks_ >= kOwnBlocks;
   if (from_budget && !budget_->TryTake(kBlock)) return false;
+  if (!from_budget) ++own_blocks_;
   output_.push_back(Block{std::string(), from_budget});
   output_.back().text.reserve(kBlock);
   return true;

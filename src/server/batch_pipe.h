@@ -90,6 +90,7 @@ class BatchPipe : public front::BatchInput, public front::BatchOutput {
   bool input_paused_ = false;   // Push said full; on_room is owed
   std::deque<Block> output_;
   std::size_t unsent_ = 0;      // bytes in output_
+  std::size_t own_blocks_ = 0;  // blocks of output_ not from the budget
   bool output_noted_ = false;   // on_output called, output not yet taken
   bool closed_ = false;
 };

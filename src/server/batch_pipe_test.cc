@@ -95,5 +95,32 @@ TEST(BatchPipeTest, BytesLeftAtACloseAreNotRead) {
   EXPECT_EQ(pipe.Read(buffer, 4, &error_number), -1);
 }
 
+TEST(BatchPipeTest, OutputPastItsOwnBlocksWaitsForTheBudget) {
+  Calls calls;
+  MemoryBudget budget(BatchPipe::kBlock);  // room for one block more
+  int error_number = 0;
+  {
+    BatchPipe pipe(8, 1 << 30, [&calls] { ++calls.room; }, [&calls] { ++calls.output; },
+                   &budget);
+    const std::string own(BatchPipe::kOwnBlocks * BatchPipe::kBlock, 'a');
+    ASSERT_TRUE(pipe.Write(own, &error_number));
+    EXPECT_EQ(budget.used(), 0u);
+    ASSERT_TRUE(pipe.Write(std::string(BatchPipe::kBlock, 'b'), &error_number));
+    EXPECT_EQ(budget.used(), BatchPipe::kBlock);
+
+    std::atomic<bool> written{false};
+    std::thread writer([&] { written = pipe.Write("c", &error_number); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_FALSE(written);  // no block of its own left, none in the budget
+    std::string taken;
+    pipe.TakeOutput(&taken);
+    EXPECT_EQ(taken, std::string(BatchPipe::kBlock, 'a'));  // a block at a time
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(budget.used(), BatchPipe::kBlock);  // the new block's
+  }
+  EXPECT_EQ(budget.used(), 0u);  // given back with the pipe
+}
+
 }  // namespace
 }  // namespace quillet::server

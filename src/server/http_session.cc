@@ -353,7 +353,8 @@ void Session::Dispatch(Request request, BudgetHold hold) {
                              hold = std::move(hold)]() mutable {
     Response response = AnswerSafely(self->context_.routes, Route::kSummarize, request);
     // The body is let go here, on the thread that ran it, before the
-    // answer is sent.
+    // answer is sent; after a long one the free memory is given back here
+    // too, off the I/O thread, as that walks the whole heap.
     request = Request();
     hold.Reset();
     if (self->trim_) malloc_trim(0);
@@ -396,10 +397,6 @@ void Session::OnSent(beast::error_code ec) {
   serializer_.reset();
   response_.reset();
   Finish(status);
-  if (trim_) {
-    trim_ = false;
-    malloc_trim(0);
-  }
   if (ec) return Close();
   if (!keep_alive) return Linger();
   ReadHeader();

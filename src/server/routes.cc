@@ -290,6 +290,7 @@ Screening Routes::Screen(RequestHeader& header) const {
   }
   const Destination destination = DestinationOf(header);
   if (destination.target != header.target()) header.target(destination.target);
+  screening.route = header.target() == "*" ? Route::kUnknown : RouteOf(header.target());
   // A refused request's body is not read, so its connection cannot go on.
   screening.close = HasBody(header);
   if (!policy_.HostAllowed(destination.host)) {
@@ -309,7 +310,6 @@ Screening Routes::Screen(RequestHeader& header) const {
     return screening;
   }
   if (verdict == OriginPolicy::Verdict::kAllowed) screening.cors_origin = origin;
-  screening.route = header.target() == "*" ? Route::kUnknown : RouteOf(header.target());
   if (header.method() == http::verb::options) {
     screening.answer = Preflight(header, screening.route, !screening.cors_origin.empty());
     return screening;
