@@ -1,7 +1,8 @@
 # make run   install what is missing, build, start the window
 # make test  install what is missing, build, run every test: the plain
 #            build, the same tests under AddressSanitizer and
-#            UndefinedBehaviorSanitizer, and each fuzz target for 20 s
+#            UndefinedBehaviorSanitizer, each fuzz target for 20 s, and the
+#            WebAssembly module's tests under Node
 # make fuzz  run each fuzz target for FUZZ_SECONDS (default 600)
 # make bench build Release and print the benchmark table
 # make package  build the Debian package build/quillet_<version>_<arch>.deb
@@ -19,9 +20,9 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz fuzz bench \
-        package install uninstall clean
+        package install uninstall clean wasm test-wasm
 
-all: build
+all: build wasm
 
 deps:
 	@scripts/install-deps
@@ -42,7 +43,7 @@ build-fuzz: deps
 run: build
 	@scripts/run-window $(BUILD)
 
-test: test-plain test-asan test-fuzz
+test: test-plain test-asan test-fuzz test-wasm
 
 test-plain: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -57,6 +58,24 @@ test-fuzz: build-fuzz
 
 fuzz: build-fuzz
 	@ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
+
+# The WebAssembly module (build/web/quillet.js and quillet.wasm), built with
+# emscripten in build-wasm/. Its GBK tables come from the host build's
+# generator, and its tests hold it to the host build's quillet-cli. emcc
+# runs acorn under Node, which finds Debian's node-acorn through NODE_PATH
+# when the node on the PATH is not Debian's.
+wasm test-wasm: export NODE_PATH := /usr/share/nodejs
+wasm: build
+	@emcmake cmake -S . -B build-wasm $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release \
+	  -DQUILLET_MAKE_GBK_TABLES=$(CURDIR)/$(BUILD)/bin/quillet_make_gbk_tables \
+	  -DQUILLET_CLI=$(CURDIR)/$(BUILD)/bin/quillet-cli >/dev/null
+	@cmake --build build-wasm --target quillet_wasm -j $(JOBS)
+	@mkdir -p $(BUILD)/web
+	@cp build-wasm/bin/quillet.js build-wasm/bin/quillet.wasm $(BUILD)/web/
+
+test-wasm: wasm
+	@cmake --build build-wasm -j $(JOBS)
+	@ctest --test-dir build-wasm --output-on-failure -j $(JOBS) -L wasm
 
 bench: deps
 	@bench/run
@@ -80,4 +99,4 @@ uninstall:
 	@rmdir -v --ignore-fail-on-non-empty $(PREFIX)/share/doc/quillet 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-release build-python dist python/quillet.egg-info
+	rm -rf $(BUILD) build-asan build-fuzz build-wasm build-release build-python dist python/quillet.egg-info
