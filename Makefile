@@ -22,19 +22,27 @@ export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps build build-asan build-fuzz build-arm64 run test test-plain test-asan test-fuzz \
         test-arm64 fuzz bench \
-        package install uninstall clean wasm test-wasm
+        package install uninstall clean wasm wasm-module test-wasm
 
-all: build wasm
+all: build
 
 deps:
 	@scripts/install-deps
 
+# The page the plain build makes (build/web) holds the WebAssembly module,
+# which emscripten builds in build-wasm/ with two of this build's programs:
+# those come first, then the module, then the rest.
 build: deps
-	@cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUILLET_WASM_DIR=$(CURDIR)/build-wasm/bin >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quillet_make_gbk_tables quillet-cli
+	@$(MAKE) --no-print-directory wasm-module
 	@cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps
-	@cmake -S . -B build-asan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON -DQUILLET_BUILD_BENCH=OFF >/dev/null
+# Its page takes the plain build's module.
+build-asan: build
+	@cmake -S . -B build-asan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON -DQUILLET_BUILD_BENCH=OFF \
+	  -DQUILLET_WASM_DIR=$(CURDIR)/build-wasm/bin >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
 build-fuzz: deps
@@ -79,17 +87,19 @@ fuzz: build-fuzz
 # emscripten in build-wasm/. Its GBK tables come from the host build's
 # generator, and its tests hold it to the host build's quillet-cli. emcc
 # runs acorn under Node, which finds Debian's node-acorn through NODE_PATH
-# when the node on the PATH is not Debian's.
-wasm test-wasm: export NODE_PATH := /usr/share/nodejs
-wasm: build
+# when the node on the PATH is not Debian's. The plain build makes it
+# (wasm-module) between its own programs and its page, which takes it from
+# build-wasm/bin (QUILLET_WASM_DIR).
+wasm-module test-wasm: export NODE_PATH := /usr/share/nodejs
+wasm-module:
 	@emcmake cmake -S . -B build-wasm $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release \
 	  -DQUILLET_GBK_TABLES_GENERATOR=$(CURDIR)/$(BUILD)/bin/quillet_make_gbk_tables \
 	  -DQUILLET_CLI=$(CURDIR)/$(BUILD)/bin/quillet-cli >/dev/null
 	@cmake --build build-wasm --target quillet_wasm -j $(JOBS)
-	@mkdir -p $(BUILD)/web
-	@cp build-wasm/bin/quillet.js build-wasm/bin/quillet.wasm $(BUILD)/web/
 
-test-wasm: wasm
+wasm: build
+
+test-wasm: build
 	@cmake --build build-wasm -j $(JOBS)
 	@ctest --test-dir build-wasm --output-on-failure -j $(JOBS) -L wasm
 

@@ -57,6 +57,8 @@ std::string_view ContentTypeOf(std::string_view name) {
       {".svg", "image/svg+xml"},
       {".png", "image/png"},
       {".ico", "image/x-icon"},
+      {".webmanifest", "application/manifest+json"},
+      {".wasm", "application/wasm"},
       {".woff2", "font/woff2"},
   };
   for (const auto& [ending, type] : kTypes) {

@@ -1,8 +1,8 @@
-// The page: every file of the repository's web/ folder, embedded into the
-// binary at build time (embed_web.cmake) with its gzip form and its ETag,
-// so that the server never reads the disk to serve it, and the headers
-// every answer of the page carries. Lookups walk a table of a handful of
-// entries.
+// The page: the files of the built page's folder (web/ with the WebAssembly
+// module), embedded into the binary at build time (embed_web.cmake) with
+// their gzip forms and ETags, so that the server never reads the disk to
+// serve it, and the headers every answer of the page carries. Lookups walk
+// a table of a handful of entries.
 
 #ifndef QUILLET_SERVER_WEB_FILES_H_
 #define QUILLET_SERVER_WEB_FILES_H_
@@ -13,7 +13,7 @@
 namespace quillet::server {
 
 struct WebFile {
-  std::string_view name;   // the path below web/, such as "index.html"
+  std::string_view name;   // the path below the folder, such as "index.html"
   std::string_view bytes;
   std::string_view gzip;   // the bytes gzip-compressed; empty when that saves little
   std::string_view etag;   // quoted, as the header carries it

@@ -1,17 +1,18 @@
 """Fixtures of the page's browser tests: quillet-server on a free port, one
 headless Chromium for the whole run (driven through Debian's chromedriver),
-and quillet-cli as the reference the page's results are held to.
+quillet-cli as the reference the page's results are held to, and axe-core
+for the accessibility checks.
 
 The browser is the expensive part (about a second to start), so every test
-reuses it and only reloads the page."""
+reuses it and only reloads the page, with the browser's storage emptied."""
 
 import json
 import os
+import pathlib
 import re
 import signal
 import subprocess
 import tempfile
-import urllib.request
 
 import pytest
 from selenium import webdriver
@@ -20,6 +21,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 SERVER = os.environ.get("QUILLET_SERVER", "quillet-server")
 CLI = os.environ.get("QUILLET_CLI", "quillet-cli")
+WEB_DIR = pathlib.Path(os.environ.get("QUILLET_WEB_DIR", "build/web"))
+AXE = pathlib.Path(os.environ.get("QUILLET_AXE", "build/tests/npm/node_modules/axe-core/axe.min.js"))
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 # Without a network Chromium would otherwise stall on its own connections.
@@ -29,7 +32,7 @@ CHROMIUM_FLAGS = (
     "--disable-sync",
 )
 LISTENING = re.compile(r"quillet-server: listening on (http://\S+/)")
-WAIT_SECONDS = 20
+WAIT_SECONDS = 30
 
 
 class Server:
@@ -58,16 +61,22 @@ class Server:
         self.process.stdout.close()
         self.process.stderr.close()
 
-    def post_json(self, body):
-        request = urllib.request.Request(
-            self.url + "v1/summarize", data=json.dumps(body).encode(),
-            headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request) as response:
-            return json.load(response)
 
-    def samples(self):
-        with urllib.request.urlopen(self.url + "v1/samples") as response:
-            return json.load(response)
+class StaticServer(Server):
+    """A plain static file server over the page's folder, as any host
+    would serve it."""
+
+    def __init__(self):  # pylint: disable=super-init-not-called
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1",
+             "--directory", str(WEB_DIR), "0"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"port (\d+)", line)
+        if not match:
+            self.process.kill()
+            raise RuntimeError(f"http.server did not start: {line!r}")
+        self.url = f"http://127.0.0.1:{match.group(1)}/"
 
 
 @pytest.fixture(scope="session")
@@ -78,17 +87,10 @@ def server():
 
 
 @pytest.fixture
-def start_server():
-    """Starts servers of a test's own (with options, or to be stopped)."""
-    started = []
-
-    def start(*args):
-        started.append(Server(*args))
-        return started[-1]
-
-    yield start
-    for one in started:
-        one.stop()
+def static_server():
+    started = StaticServer()
+    yield started
+    started.stop()
 
 
 @pytest.fixture(scope="session")
@@ -102,6 +104,7 @@ def browser(downloads):
     options.binary_location = CHROMIUM
     for flag in CHROMIUM_FLAGS:
         options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     with tempfile.TemporaryDirectory(prefix="quillet-page-") as profile:
         options.add_argument(f"--user-data-dir={profile}")
         driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
@@ -121,21 +124,37 @@ def set_browser_language(driver, language):
                            {"userAgent": user_agent, "acceptLanguage": language})
 
 
+def set_color_scheme(driver, scheme):
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+
 @pytest.fixture
 def page(browser, server):
-    """The page freshly loaded in English, showing the initial sample."""
+    """The page freshly loaded in English at a desktop's width, nothing
+    remembered, the module ready."""
     set_browser_language(browser, "en-US")
+    set_color_scheme(browser, "light")
     browser.set_window_size(1280, 900)
     open_page(browser, server.url)
-    wait(browser).until(lambda d: value(d, "article") != "")
-    return browser
+    yield browser
+    set_color_scheme(browser, "light")
 
 
-def open_page(driver, url):
+def open_page(driver, url, keep_storage=False):
+    """Loads the page (empty of what earlier tests kept, unless asked) and
+    waits for its module."""
     driver.get_log("browser")  # what earlier tests left there
     driver.get(url)
-    # A fresh session for every test: no token kept from an earlier one.
-    driver.execute_script("sessionStorage.clear()")
+    if not keep_storage:
+        driver.execute_script("localStorage.clear()")
+        driver.get(url)
+    wait_ready(driver)
+
+
+def wait_ready(driver):
+    wait(driver).until(lambda d: d.execute_script(
+        "return globalThis.quillet !== undefined && !document.body.hasAttribute('aria-busy')"))
 
 
 def wait(driver):
@@ -147,9 +166,23 @@ def value(driver, element_id):
 
 
 def wait_idle(driver):
-    """Waits until no summary request is running."""
+    """Waits until no summary is running."""
     wait(driver).until(lambda d: d.execute_script(
         "return !document.body.hasAttribute('aria-busy')"))
+
+
+def call_api(driver, method, *args):
+    """globalThis.quillet[method](*args) in the page: ["ok", result] or
+    ["error", message]. Bytes go as a list of numbers."""
+    return driver.execute_async_script("""
+        const [method, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+        Promise.resolve().then(() => globalThis.quillet[method](...args))
+          .then((result) => done(['ok', result]), (error) => done(['error', String(error.message)]));
+        """, method, list(args))
+
+
+def cli_run(*args, stdin=b""):
+    return subprocess.run([CLI, *map(str, args)], input=stdin, capture_output=True)
 
 
 def cli(*args, stdin=b""):
@@ -159,3 +192,40 @@ def cli(*args, stdin=b""):
 
 def cli_json(*args):
     return json.loads(cli("--json", *args))
+
+
+def cli_jsonl(lines):
+    """quillet-cli --jsonl over the given objects: one result (or error) a
+    line, without the line numbers."""
+    data = "".join(json.dumps(line, ensure_ascii=False) + "\n" for line in lines).encode()
+    done = subprocess.run([CLI, "--jsonl", "-"], input=data, capture_output=True)
+    results = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    for result in results:
+        result.pop("line", None)
+    return results
+
+
+def assert_same_result(answer, expected):
+    """answer, from call_api, against quillet-cli's expected: a result as it
+    is, an error as its message. --jsonl (and the module) add the count of
+    replaced characters, which --json leaves out."""
+    status, result = answer
+    if "error" in expected:
+        message = result if status == "error" else result.get("error")
+        assert message == expected["error"]
+        return
+    assert status == "ok", result
+    if ("replaced" in result) != ("replaced" in expected):
+        result, expected = ({key: item for key, item in one.items() if key != "replaced"}
+                            for one in (result, expected))
+    assert result == expected
+
+
+def axe_violations(driver):
+    """The rules of axe-core that the page as it stands breaks."""
+    driver.execute_script(AXE.read_text(encoding="utf-8"))
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document).then((r) => done(r.violations.map((v) =>
+          [v.id, v.impact, v.nodes.map((n) => n.target.join(' ')).slice(0, 5)])));
+        """)

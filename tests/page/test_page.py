@@ -1,13 +1,13 @@
-"""The page in a real browser, driven as a user drives it: samples, the
-start button, files opened or dropped, the keyboard alone, the error
-messages, the token prompt and the layout at a phone's and a wide
-screen's width. Every summary is held to quillet-cli's."""
+"""The page in a real browser, driven as a user drives it: samples and typed
+articles, files opened or dropped, the messages of every outcome, undo, the
+remembered choices, the marked article, the recent results, the keyboard,
+copy and download. Every summary is held to quillet-cli's."""
 
 import base64
 import time
 
 import pytest
-from conftest import (cli, cli_json, open_page, set_browser_language, value, wait,
+from conftest import (cli, cli_json, cli_jsonl, open_page, set_browser_language, value, wait,
                       wait_idle)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -25,9 +25,9 @@ def text_of(driver, element_id):
     return driver.find_element(By.ID, element_id).text
 
 
-def error_text(driver):
+def messages(driver):
     return driver.execute_script(
-        "const e = document.getElementById('error'); return e.hidden ? '' : e.textContent")
+        "return [...document.querySelectorAll('#messages p')].map((p) => p.textContent)")
 
 
 def click(driver, element_id):
@@ -37,6 +37,19 @@ def click(driver, element_id):
 def run_start(driver):
     click(driver, "start")
     wait_idle(driver)
+
+
+def type_into(driver, element_id, text):
+    """Puts text into a box as a paste would (one input event)."""
+    driver.execute_script("""
+        const box = document.getElementById(arguments[0]);
+        box.value = arguments[1];
+        box.dispatchEvent(new Event('input', {bubbles: true}));
+        """, element_id, text)
+
+
+def select_length(driver, length_class):
+    Select(driver.find_element(By.ID, "length")).select_by_value(str(length_class))
 
 
 def drop_file(driver, data, name):
@@ -57,101 +70,238 @@ def drop_file(driver, data, name):
     wait_idle(driver)
 
 
-def assert_shows_result(driver, expected):
-    """The summary, status, keywords, sentences and terms on the page are
-    those of expected, a --json result."""
-    assert value(driver, "summary") == expected["summary"]
-    assert text_of(driver, "status") == expected["status"]
-    assert driver.find_element(By.ID, "keywords").get_attribute("textContent") == expected["keywords"]
-    shown = driver.execute_script("""
-        const rows = [...document.querySelectorAll('#sentences li')];
-        return rows.map((li) => [li.querySelector('.sentence').textContent,
-                                 li.querySelector('.score').textContent,
-                                 li.classList.contains('chosen')]);
+def shown_sentences(driver):
+    """The marked article: (index, chosen, score) of each sentence shown."""
+    return driver.execute_script("""
+        return [...document.querySelectorAll('#marked .sentence')].map((s) =>
+          [Number(s.dataset.index), s.tagName === 'MARK',
+           s.querySelector('.score').lastChild.textContent]);
         """)
-    in_order = sorted(expected["sentences"], key=lambda row: int(row[2]))
-    assert [(text, f"[{score}]") for text, score, _ in in_order] == \
-        [(text, score) for text, score, _ in shown]
-    chosen = [text for text, _, is_chosen in shown if is_chosen]
-    summary_rows = sorted(expected["summary_rows"], key=lambda row: -int(row[1]))
-    assert chosen == [text for text, _ in summary_rows]
+
+
+def assert_shows_result(driver, expected):
+    """The summary, status, keywords, terms and marked sentences on the page
+    are those of expected, a --json result."""
+    assert value(driver, "summary") == expected["summary"]
+    numbers = [int(n) for n in expected["status"].replace("原文", "").replace("摘要", "")
+               .replace("字", " ").replace("，", " ").split()]
+    assert text_of(driver, "status") == \
+        f"Article: {numbers[0]} characters; summary: {numbers[1]} characters."
+    keywords = driver.execute_script(
+        "return [...document.querySelectorAll('#keywords li')].map((li) => li.textContent)")
+    assert keywords == expected["keywords"].split("：", 1)[1].split()
     terms = driver.execute_script("""
         return [...document.querySelectorAll('#terms li')].map((li) =>
-          [li.querySelector('.term').textContent, li.querySelector('.count').textContent,
-           li.querySelector('.bar').getBoundingClientRect().width]);
+          [li.querySelector('.term').textContent, li.querySelector('.count').textContent]);
         """)
-    assert [(term, count) for term, count, _ in terms] == \
-        [tuple(row) for row in expected["terms"][:10]]
-    widths = [width for _, _, width in terms]
-    assert widths == sorted(widths, reverse=True) and widths[0] > 0
-
-
-def test_opens_with_the_initial_sample(page, server):
-    initial = server.samples()["initial"]
-    assert value(page, "title") == initial["title"]
-    assert value(page, "article") == initial["article"]
-    assert Select(page.find_element(By.ID, "length")).first_selected_option.get_attribute("value") == "0"
-    run_start(page)
-    assert value(page, "summary") == cli("--sample", "initial").removesuffix("\n")
-    # Everything came from the server itself, and nothing went wrong on the way.
-    origins = page.execute_script(
-        "return performance.getEntriesByType('resource').map((e) => new URL(e.name).origin)")
-    assert set(origins) == {server.url.rstrip("/")}
-    assert [entry for entry in page.get_log("browser") if entry["level"] == "SEVERE"] == []
+    assert terms == [list(row) for row in expected["terms"][:10]]
+    chosen = {999999 - int(key) for _, key in expected["summary_rows"]} if expected["summary"] else set()
+    in_order = sorted(expected["sentences"], key=lambda row: int(row[2]))
+    assert shown_sentences(driver) == \
+        [[int(position), int(position) in chosen, score] for _, score, position in in_order]
 
 
 @pytest.mark.parametrize("button, sample, length_class", [
     ("sample-chinese", "chinese", 0),
     ("sample-english", "english", 2),
 ])
-def test_sample_summary_equals_the_command_line(page, server, button, sample, length_class):
+def test_sample_through_the_controls(page, button, sample, length_class):
     click(page, button)
-    Select(page.find_element(By.ID, "length")).select_by_value(str(length_class))
+    select_length(page, length_class)
     run_start(page)
-    expected = cli_json("--sample", sample, "-l", length_class)
     assert value(page, "summary") == cli("--sample", sample, "-l", length_class).removesuffix("\n")
-    assert_shows_result(page, expected)
-    # What the page shows is what the server answers.
-    answer = server.post_json({"title": value(page, "title"), "article": value(page, "article"),
-                               "length_class": length_class})
-    assert answer == {**expected, "replaced": 0}
+    assert_shows_result(page, cli_json("--sample", sample, "-l", length_class))
+    assert messages(page) == []
 
 
-def test_dropped_gbk_file(page, tmp_path):
-    page.find_element(By.ID, "title").clear()
-    page.find_element(By.ID, "title").send_keys(GBK_TITLE)
+# Typed inputs, and the message each outcome gives in either language.
+OUTCOMES = [
+    ("", "", "The article is empty", "文章是空的"),
+    ("", "12345 67890", "Quillet did not recognise the language. An article is Chinese when it "
+     "holds the character 的, else English when it holds the letter e", "无法识别文章的语言"),
+    ("", "Hello world. This is it.", "No sentence is long enough", "没有足够长的句子"),
+    ("Smiles", "Smiles 😀 all round at the harbor ferry opening today. " * 5, None, None),
+    ("公交", GBK_ARTICLE, None, None),
+    ("", "Zürich and François and the Øresund bridge talks went well today. " * 3, None, None),
+]
+
+
+@pytest.mark.parametrize("title, article, english, chinese", OUTCOMES)
+def test_typed_inputs_and_their_messages(page, title, article, english, chinese):
+    type_into(page, "title", title)
+    type_into(page, "article", article)
+    run_start(page)
+    expected = cli_jsonl([{"title": title, "article": article}])[0]
+    assert value(page, "summary") == expected["summary"]
+    shown = messages(page)
+    if english is None:
+        assert not any("error" in c for c in page.execute_script(
+            "return [...document.querySelectorAll('#messages p')].map((p) => p.className)"))
+        return
+    assert len(shown) == 1 and shown[0].startswith(english)
+    # The focus is on the message's region, which a screen reader announces.
+    assert page.execute_script("return document.activeElement.id") == "result"
+    click(page, "language")
+    assert messages(page)[0].startswith(chinese)
+
+
+def test_refused_and_cut_off_files(page):
+    drop_file(page, b"\x7fELF\x00\x01\x02\x03", "program")
+    assert messages(page)[-1].startswith("The file is not text that Quillet reads")
+    assert value(page, "summary") == ""
+
+    page.execute_script("""
+        const file = new File([new Uint8Array(16 * 1024 * 1024 + 1).fill(0x41)], 'big.txt');
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true,
+                                                           dataTransfer: transfer}));
+        """)
+    wait_idle(page)
+    assert messages(page) == ["The file is too large: the limit is 16 MiB."]
+
+    drop_file(page, GBK_ARTICLE.encode("gbk") + b"\xd6", "cut.txt")
+    assert "The file ends inside a character (was it cut off?); that character was left out." \
+        in messages(page)
+
+
+def test_dropped_gbk_file_replaces_title_and_article(page, tmp_path):
+    type_into(page, "title", "An old title")
     data = GBK_ARTICLE.replace("\n", "\r\n").encode("gbk")
     path = tmp_path / "article.txt"
     path.write_bytes(data)
     drop_file(page, data, "article.txt")
-    assert error_text(page) == ""
     assert value(page, "article") == GBK_ARTICLE
-    assert_shows_result(page, cli_json("-t", GBK_TITLE, path))
-    notice = text_of(page, "notice")
-    assert "article.txt" in notice and "GB18030" in notice
+    assert value(page, "title") == ""
+    assert_shows_result(page, cli_json(path))
+    assert text_of(page, "undo-text") == "Opened article.txt; it replaced the title and the article."
+    assert messages(page) == ["The file is not UTF-8, so it was read as GB18030 (GBK)."]
 
 
-def test_large_dropped_file(page, server, tmp_path):
-    # Several megabytes: more than one read of the body, still under the limit.
-    article = server.samples()["english"]["article"] * 1500
-    data = article.encode()
+def test_first_line_as_title_is_a_remembered_choice(page, server, tmp_path):
+    data = ("\r\n" + GBK_TITLE + "\r\n" + GBK_ARTICLE.replace("\n", "\r\n")).encode("gbk")
+    path = tmp_path / "titled.txt"
+    path.write_bytes(data)
+    click(page, "title-line")
+    open_page(page, server.url, keep_storage=True)
+    assert page.find_element(By.ID, "title-line").is_selected()
+    page.find_element(By.ID, "file").send_keys(str(path))
+    wait(page).until(lambda d: value(d, "title") == GBK_TITLE)
+    wait_idle(page)
+    assert value(page, "article") == GBK_ARTICLE
+    assert_shows_result(page, cli_json("--title-line", path))
+
+
+def test_large_dropped_file(page, tmp_path):
+    sample = page.execute_async_script(
+        "const done = arguments[0]; quillet.samples().then((s) => done(s.english.article))")
+    data = (sample * 1500).encode()
     assert 3 << 20 < len(data) < 16 << 20
     path = tmp_path / "large.txt"
     path.write_bytes(data)
+    # The progress sign shows while it runs.
+    page.execute_script("""
+        window.progressSeen = false;
+        new MutationObserver(() => {
+          if (!document.getElementById('progress').hidden) window.progressSeen = true;
+        }).observe(document.getElementById('progress'), {attributes: true});
+        """)
     drop_file(page, data, "large.txt")
-    assert error_text(page) == ""
     assert value(page, "summary") == cli(path).removesuffix("\n")
+    assert page.execute_script("return window.progressSeen")
 
 
-def test_file_opened_through_the_file_input(page, server, tmp_path):
-    article = server.samples()["english"]["article"]
-    path = tmp_path / "english.txt"
-    path.write_bytes(article.replace("\n", "\r\n").encode("utf-16"))  # with a byte-order mark
-    page.find_element(By.ID, "title").clear()
-    page.find_element(By.ID, "file").send_keys(str(path))
-    wait(page).until(lambda d: "english.txt" in text_of(d, "notice"))
-    assert value(page, "article") == article
-    assert_shows_result(page, cli_json("-t", "", path))
+def test_undo_after_clear_and_samples(page):
+    click(page, "sample-english")
+    wait(page).until(lambda d: value(d, "article") != "")
+    english = (value(page, "title"), value(page, "article"))
+    click(page, "clear")
+    assert (value(page, "title"), value(page, "article")) == ("", "")
+    click(page, "undo")
+    assert (value(page, "title"), value(page, "article")) == english
+
+    # A sample over typed text, taken back by Ctrl+Z in the article box.
+    type_into(page, "title", "My title")
+    type_into(page, "article", "My own article, typed by hand.")
+    click(page, "sample-chinese")
+    wait(page).until(lambda d: value(d, "title") != "My title")
+    page.find_element(By.ID, "article").click()
+    ActionChains(page).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+    assert (value(page, "title"), value(page, "article")) == \
+        ("My title", "My own article, typed by hand.")
+    assert page.find_element(By.ID, "undo-bar").get_attribute("hidden") is not None
+
+
+def test_page_starts_empty_and_clear_is_away_from_start(page):
+    assert (value(page, "title"), value(page, "article"), value(page, "summary")) == ("", "", "")
+    assert page.find_element(By.ID, "article").get_attribute("placeholder") != ""
+    start, clear = (page.find_element(By.ID, name).rect for name in ("start", "clear"))
+    gap = max(abs(start["y"] - clear["y"]), abs(start["x"] - clear["x"]))
+    assert gap > 150
+
+
+def test_choices_are_remembered(page, server):
+    select_length(page, 3)
+    click(page, "chosen-only")
+    click(page, "language")
+    open_page(page, server.url, keep_storage=True)
+    assert value(page, "length") == "3"
+    assert page.find_element(By.ID, "chosen-only").is_selected()
+    assert page.execute_script("return document.documentElement.lang") == "zh-CN"
+    assert text_of(page, "start") == "开始摘要"
+
+
+def test_marked_article(page):
+    click(page, "sample-chinese")
+    wait(page).until(lambda d: value(d, "article") != "")
+    run_start(page)
+    expected = cli_json("--sample", "chinese")
+    # Without the score badges, the marked article is the article as read.
+    shown_text = page.execute_script("""
+        const copy = document.getElementById('marked').cloneNode(true);
+        copy.querySelectorAll('.score').forEach((s) => s.remove());
+        return copy.textContent;
+        """)
+    if page.execute_script("return !document.getElementById('marked').classList.contains('list')"):
+        assert shown_text == value(page, "article")
+    # The box is scrolled to the first chosen sentence.
+    first_in_view = page.execute_script("""
+        const box = document.getElementById('marked').getBoundingClientRect();
+        const first = document.querySelector('#marked mark').getBoundingClientRect();
+        return first.top >= box.top && first.top < box.bottom;
+        """)
+    assert first_in_view
+    # Chosen only: the summary's sentences alone, in article order.
+    click(page, "chosen-only")
+    chosen = sorted(999999 - int(key) for _, key in expected["summary_rows"])
+    assert [index for index, is_chosen, _ in shown_sentences(page)] == chosen
+    assert all(is_chosen for _, is_chosen, _ in shown_sentences(page))
+
+
+def test_recent_results_kept_and_forgotten(page, server):
+    for button in ("sample-chinese", "sample-english"):
+        click(page, button)
+        run_start(page)
+    entries = page.execute_script("return JSON.parse(localStorage.getItem('quillet-recent'))")
+    assert [entry["summary"] for entry in entries] == [
+        cli("--sample", name).removesuffix("\n") for name in ("english", "chinese")]
+    # Never more than the last 20.
+    page.execute_script("localStorage.setItem('quillet-recent', JSON.stringify(arguments[0]))",
+                        entries * 10)
+    open_page(page, server.url, keep_storage=True)
+    assert len(page.find_elements(By.CSS_SELECTOR, "#recent-list button")) == 20
+    click(page, "sample-english")
+    run_start(page)
+    assert len(page.find_elements(By.CSS_SELECTOR, "#recent-list button")) == 20
+    # A recent result brings back its title, article and summary.
+    title = value(page, "title")
+    click(page, "clear")
+    page.find_elements(By.CSS_SELECTOR, "#recent-list button")[0].click()
+    assert value(page, "title") == title
+    assert value(page, "summary") == cli("--sample", "english").removesuffix("\n")
+    click(page, "forget")
+    assert page.execute_script("return localStorage.getItem('quillet-recent')") is None
+    assert page.find_elements(By.CSS_SELECTOR, "#recent-list button") == []
 
 
 def focused_id(driver):
@@ -162,157 +312,35 @@ def press(driver, *keys):
     ActionChains(driver).send_keys(*keys).perform()
 
 
-def chord(driver, modifier, key, times=1):
-    actions = ActionChains(driver).key_down(modifier)
-    for _ in range(times):
-        actions.send_keys(key)
-    actions.key_up(modifier).perform()
-
-
-def test_keyboard_only(page, server):
+def test_keyboard_only(page):
     order = []
-    for _ in range(9):
+    for _ in range(11):
         press(page, Keys.TAB)
         order.append(focused_id(page))
-    assert order == ["title", "length", "start", "clear", "article", "sample-chinese",
-                     "sample-english", "open-file", "summary"]
-
-    chord(page, Keys.SHIFT, Keys.TAB, times=2)
-    assert focused_id(page) == "sample-english"
-    # The focus can be seen on a button reached by the keyboard.
+    assert order == ["skip", "language", "sample-chinese", "sample-english", "open-file", "clear",
+                     "title-line", "title", "article", "length", "start"]
     assert page.execute_script(
         "return getComputedStyle(document.activeElement).outlineStyle") != "none"
+    ActionChains(page).key_down(Keys.SHIFT).send_keys(Keys.TAB * 7).key_up(Keys.SHIFT).perform()
+    assert focused_id(page) == "sample-english"
     press(page, Keys.SPACE)
-    english = server.samples()["english"]["article"]
-    wait(page).until(lambda d: value(d, "article") == english)
-    chord(page, Keys.SHIFT, Keys.TAB, times=5)
-    assert focused_id(page) == "length"
-    press(page, Keys.ARROW_DOWN)  # the second length class
-    chord(page, Keys.CONTROL, Keys.ENTER)
+    wait(page).until(lambda d: value(d, "article") != "")
+    ActionChains(page).key_down(Keys.CONTROL).send_keys(Keys.ENTER).key_up(Keys.CONTROL).perform()
     wait_idle(page)
-    assert value(page, "summary") == cli("--sample", "english", "-l", 1).removesuffix("\n")
-
-    press(page, Keys.TAB, Keys.TAB)
-    assert focused_id(page) == "clear"
-    press(page, Keys.ENTER)
-    assert (value(page, "title"), value(page, "article"), value(page, "summary")) == ("", "", "")
-    assert text_of(page, "status") == ""
-
-
-@pytest.mark.parametrize("action, expected", [
-    ("binary file", "The file was refused: not UTF-8 or GB18030 text: byte 0x7F at offset 0"),
-    ("file over 16 MiB", "The file is too large: the limit is 16 MiB."),
-    ("neither language", "The article is neither Chinese nor English, so it has no summary."),
-    ("typed NUL", "The article was refused: "),
-])
-def test_errors_are_shown(page, action, expected):
-    article_before = value(page, "article")
-    if action == "binary file":
-        drop_file(page, b"\x7fELF\x00\x01\x02\x03", "program")
-    elif action == "file over 16 MiB":
-        page.execute_script("""
-            const file = new File([new Uint8Array(16 * 1024 * 1024 + 1).fill(0x41)], 'big.txt');
-            const transfer = new DataTransfer();
-            transfer.items.add(file);
-            document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true,
-                                                               dataTransfer: transfer}));
-            """)
-        wait_idle(page)
-    else:
-        article = "12345 67890" if action == "neither language" else "A line\u0000with NUL."
-        page.execute_script("document.getElementById('article').value = arguments[0]", article)
-        article_before = article
-        run_start(page)
-    wait(page).until(lambda d: error_text(d) != "")
-    assert error_text(page).startswith(expected)
-    assert page.find_element(By.ID, "error").get_attribute("role") == "alert"
-    assert value(page, "article") == article_before
-    assert value(page, "summary") == ""
-
-
-def test_server_gone_and_its_body_limit(browser, start_server):
-    server = start_server("--max-body", "1000")
-    set_browser_language(browser, "en-US")
-    open_page(browser, server.url)
-    wait(browser).until(lambda d: value(d, "article") != "")
-    drop_file(browser, ("word e " * 200).encode(), "long.txt")
-    assert error_text(browser) == \
-        "The article is too large for the server (its limit is normally 16 MiB)."
-
-    server.stop()
-    run_start(browser)
-    assert error_text(browser) == "The server cannot be reached."
-    assert not browser.find_element(By.ID, "start").get_attribute("disabled")
-
-
-def test_token_prompt(browser, start_server, tmp_path):
-    token_file = tmp_path / "token"
-    token_file.write_text("s3cret-token\n")
-    server = start_server("--token-file", token_file)
-    set_browser_language(browser, "en-US")
-    open_page(browser, server.url)
-    browser.refresh()  # the first load ran before the session was cleared
-
-    def asking(driver):
-        return driver.execute_script("return document.getElementById('token-dialog').open")
-
-    for token, why in (("wrong", "This server needs an access token."),
-                       ("s3cret-token", "The token was not accepted; enter it again.")):
-        wait(browser).until(asking)
-        assert text_of(browser, "token-why") == why
-        assert focused_id(browser) == "token"
-        press(browser, token, Keys.ENTER)
-    wait(browser).until(lambda d: value(d, "article") != "")
-    assert browser.execute_script("return sessionStorage.getItem('quillet-token')") == "s3cret-token"
-
-    browser.refresh()  # kept for the session: no second prompt
-    wait(browser).until(lambda d: value(d, "article") != "")
-    assert not asking(browser)
-    run_start(browser)
-    assert value(browser, "summary") == cli("--sample", "initial").removesuffix("\n")
-
-
-# The window's captions, which the Chinese page keeps.
-WINDOW_CAPTIONS = {
-    "start": "开始摘要",
-    "clear": "清空",
-    "sample-chinese": "例文二 4千字",
-    "sample-english": "例文三 英文",
-}
-LENGTH_CLASSES = ["<200字 英文x2", "<300字 英文x2", "<400字 英文x2", "<500字 英文x2"]
-
-
-@pytest.mark.parametrize("language, captions", [
-    ("zh-CN", WINDOW_CAPTIONS),
-    ("en-GB", {"start": "Summarize", "clear": "Clear"}),
-])
-def test_language_follows_the_browser(browser, server, language, captions):
-    set_browser_language(browser, language)
-    open_page(browser, server.url)
-    try:
-        assert browser.execute_script("return document.documentElement.lang")[:2] == language[:2]
-        for element_id, caption in captions.items():
-            assert text_of(browser, element_id) == caption
-        options = Select(browser.find_element(By.ID, "length")).options
-        assert [option.text for option in options] == LENGTH_CLASSES
-        # Every control has a label a screen reader reads.
-        unlabelled = browser.execute_script("""
-            return [...document.querySelectorAll('input:not([type=file]), textarea, select')]
-              .filter((e) => e.labels.length === 0).map((e) => e.id);
-            """)
-        assert unlabelled == []
-    finally:
-        set_browser_language(browser, "en-US")
+    assert value(page, "summary") == cli("--sample", "english").removesuffix("\n")
+    assert focused_id(page) == "summary"
 
 
 def test_copy_and_download(page, downloads):
     page.execute_cdp_cmd("Browser.grantPermissions", {
         "origin": page.current_url.rstrip("/"),
         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    click(page, "sample-english")
+    wait(page).until(lambda d: value(d, "article") != "")
     run_start(page)
     summary = value(page, "summary")
     click(page, "copy")
-    wait(page).until(lambda d: text_of(d, "notice") == "The summary was copied.")
+    wait(page).until(lambda d: messages(d) == ["The summary was copied."])
     assert page.execute_async_script(
         "navigator.clipboard.readText().then(arguments[0])") == summary
 
@@ -324,20 +352,10 @@ def test_copy_and_download(page, downloads):
     assert target.read_text(encoding="utf-8") == summary
 
 
-@pytest.mark.parametrize("width, height", [(360, 800), (1280, 900)])
-def test_layout_fits_the_width(page, width, height):
-    run_start(page)
-    page.set_window_size(width, height)
-    fits = page.execute_script(
-        "return document.documentElement.scrollWidth <= window.innerWidth")
-    assert fits
-    boxes = page.execute_script("""
-        const box = (selector) => document.querySelector(selector).getBoundingClientRect();
-        return [box('.inputs'), box('.details'), box('#summary')];
-        """)
-    inputs, details, summary = boxes
-    if width >= 1000:
-        assert details["left"] >= inputs["right"]  # side by side
-        assert summary["bottom"] <= height  # seen without scrolling
-    else:
-        assert details["top"] >= inputs["bottom"]  # one column
+def test_language_follows_the_browser(browser, server):
+    for language, start in (("zh-CN", "开始摘要"), ("en-GB", "Summarize")):
+        set_browser_language(browser, language)
+        open_page(browser, server.url)
+        assert browser.execute_script("return document.documentElement.lang")[:2] == language[:2]
+        assert text_of(browser, "start") == start
+    set_browser_language(browser, "en-US")

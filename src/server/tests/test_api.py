@@ -4,6 +4,8 @@ streamed and cut off, and the end on SIGTERM."""
 
 import http.client
 import json
+import os
+import pathlib
 import resource
 import signal
 import subprocess
@@ -49,9 +51,10 @@ def test_health_samples_and_every_page_file(server):
             expected = (texts / f"{name}_{file}.txt").read_text(encoding="utf-8")
             assert samples[name][member] == expected.removesuffix("\n")
 
-    web = SOURCE / "web"
-    files = [path for path in web.rglob("*") if path.is_file()]
-    assert files
+    # The built page's folder, but never its one-file form.
+    web = pathlib.Path(os.environ.get("QUILLET_WEB_DIR", SOURCE / "build" / "web"))
+    files = [path for path in web.rglob("*") if path.is_file() and path.name != "quillet.html"]
+    assert {"index.html", "quillet.js", "quillet.wasm"} <= {path.name for path in files}
     for path in files:
         name = path.relative_to(web).as_posix()
         status, headers, body = server.request("GET", "/" + name)
@@ -63,7 +66,7 @@ def test_health_samples_and_every_page_file(server):
 
 
 @pytest.mark.parametrize("path", [
-    "/nothing", "/../CMakeLists.txt", "/web/index.html", "/%2e%2e/README.md",
+    "/nothing", "/../CMakeLists.txt", "/web/index.html", "/quillet.html", "/%2e%2e/README.md",
     "/src/server/main.cc", "/v1/", "/index.html/"])
 def test_nothing_else_of_the_disk_is_served(server, path):
     status, headers, body = server.request("GET", path)

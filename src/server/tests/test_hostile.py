@@ -6,6 +6,8 @@ server gets short deadlines by option, so that no test waits long."""
 import gzip
 import http.client
 import json
+import os
+import pathlib
 import resource
 import select
 import socket
@@ -445,8 +447,8 @@ def test_behind_the_reverse_proxy_with_allowed_origin(fresh_server):
 
 
 def test_the_pages_headers_validators_and_compression(server):
-    web = SOURCE / "web"
-    for path in [p for p in web.rglob("*") if p.is_file()]:
+    web = pathlib.Path(os.environ.get("QUILLET_WEB_DIR", SOURCE / "build" / "web"))
+    for path in [p for p in web.rglob("*") if p.is_file() and p.name != "quillet.html"]:
         name = "/" + path.relative_to(web).as_posix()
         status, headers, body = server.request("GET", name, None, {"Accept-Encoding": "gzip"})
         assert status == 200
