@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "codec/gbk_codec.h"
+#include "front/document_input.h"
 #include "front/read_input.h"
 #include "cli/cli_options.h"
 #include "cli/output_gate.h"
@@ -153,18 +155,37 @@ struct FileRun {
   bool several;  // more than one file: named outputs and messages
 };
 
+// What a file that is not plain text was read as: its format and title, for
+// --json; nullopt for plain text, whose output keeps its members.
+struct Source {
+  front::InputFormat format;
+  std::string title;  // UTF-8
+};
+
 // The output of a finished run: the plain summary, or the --json object
-// (with "file" first when there are several files).
+// (with "file" first when there are several files, then "format" and
+// "title" for a document).
 std::string RenderOutput(const FileRun& run, const std::string& path, const Workspace& ws,
-                         std::optional<Language> language) {
+                         std::optional<Language> language,
+                         const std::optional<Source>& source = std::nullopt) {
   if (!run.options.json) return FromFieldText(ws.fields.output, run.options.encoding) + "\n";
-  if (!run.several) return WorkspaceJson(ws, language) + "\n";
+  if (!run.several && !source) return WorkspaceJson(ws, language) + "\n";
   // A file name may be any bytes: the JSON library writes it, as it writes
   // the error objects.
-  std::string out = "{\"file\":";
-  out += nlohmann::ordered_json(path).dump(
-      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  out += ',';
+  std::string out = "{";
+  if (run.several) {
+    out += "\"file\":";
+    out += nlohmann::ordered_json(path).dump(
+        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += ',';
+  }
+  if (source) {
+    out += "\"format\":\"";
+    out += front::InputFormatName(source->format);
+    out += "\",\"title\":";
+    front::AppendJsonString(out, source->title);
+    out += ',';
+  }
   AppendWorkspaceJsonMembers(out, ws, language);
   out += "}\n";
   return out;
@@ -185,41 +206,100 @@ FileOutcome Refused(const FileRun& run, const std::string& path, const std::stri
   return outcome;
 }
 
+// Reads the file at path into input's article (and title, for a document
+// that has one and no title given); *source is set for a document. Sets
+// *error and returns false when the file is refused.
+bool ReadArticle(const FileRun& run, const std::string& path, ArticleInput* input,
+                 std::optional<Source>* source, std::size_t* replaced, std::string* note,
+                 std::string* error) {
+  const std::string name = InputName(path);
+  const CliOptions& options = run.options;
+  std::string bytes;
+  bool regular = false;
+  const std::size_t limit = static_cast<std::size_t>(options.max_file_mib) << 20;
+  if (!ReadInput(path, &bytes, error, limit, &regular)) return false;
+  front::DocumentOptions document_options;
+  document_options.format = options.input_format;
+  document_options.name = path;
+  document_options.pdf.time_limit_seconds = options.pdf_time_limit;
+  front::Document document;
+  if (!front::ReadDocument(bytes, document_options, &document, error)) {
+    *error = name + ": " + *error;
+    return false;
+  }
+  const bool titled = !options.title.empty() || options.title_file.has_value();
+  if (document.format == front::InputFormat::kText) {
+    if (bytes.size() > front::kMaxInputBytes) {
+      *error = name + ": " +
+               front::TooLargeReason(regular ? std::optional(bytes.size()) : std::nullopt);
+      return false;
+    }
+    if (!ToFieldText(bytes, options.encoding, name, &input->article, replaced, error, note)) {
+      return false;
+    }
+    if (options.title_line) {
+      TitledArticle split = SplitTitleLine(input->article);
+      input->title = std::move(split.title);
+      input->article = std::move(split.article);
+    } else {
+      input->title = run.title.text;
+    }
+    return true;
+  }
+  std::string().swap(bytes);
+  GbkText title;
+  if (!front::DocumentToFields(document, &title, &input->article, replaced, error)) {
+    *error = name + ": " + *error;
+    return false;
+  }
+  // The title given wins over the document's; --title-line takes the first
+  // line only of a document that has no title of its own.
+  if (titled) {
+    input->title = run.title.text;
+  } else if (title.empty() && options.title_line) {
+    TitledArticle split = SplitTitleLine(input->article);
+    input->title = std::move(split.title);
+    input->article = std::move(split.article);
+  } else {
+    input->title = std::move(title);
+  }
+  *source = Source{document.format, FieldToUtf8(input->title)};
+  return true;
+}
+
 FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   const std::string name = InputName(path);
   ArticleInput input;
   input.length_class = run.options.length_class;
   std::size_t replaced = 0;
-  std::string bytes;
   std::string error;
   std::string note;
-  if (!ReadInput(path, &bytes, &error) ||
-      !ToFieldText(bytes, run.options.encoding, name, &input.article, &replaced, &error,
-                   &note)) {
+  std::optional<Source> source;
+  if (!ReadArticle(run, path, &input, &source, &replaced, &note, &error)) {
     return Refused(run, path, error);
   }
-  std::string().swap(bytes);
   FileOutcome outcome;
   if (!note.empty()) outcome.messages.push_back(note);
-  if (run.options.title_line) {
-    TitledArticle titled = SplitTitleLine(input.article);
-    input.title = std::move(titled.title);
-    input.article = std::move(titled.article);
-  } else {
-    input.title = run.title.text;
-    // With one file the title's characters are counted with the article's.
-    if (!run.several) replaced += run.title.replaced;
+  // With one file the title's characters are counted with the article's.
+  if (!run.options.title_line && !run.several && run.title.replaced > 0 &&
+      (!source || !run.options.title.empty() || run.options.title_file)) {
+    replaced += run.title.replaced;
   }
   if (replaced > 0) {
     outcome.messages.push_back(run.several ? name + ": " + ReplacedMessage(replaced)
                                            : ReplacedMessage(replaced));
+  }
+  if (run.options.show_text) {
+    outcome.output = FromFieldText(input.title, run.options.encoding) + "\n\n" +
+                     FromFieldText(input.article, run.options.encoding) + "\n";
+    return outcome;
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
   if (const std::string why = NoSummaryReason(input.article, ws, language); !why.empty()) {
     outcome.messages.push_back(name + ": " + why);
   }
-  outcome.output = RenderOutput(run, path, ws, language);
+  outcome.output = RenderOutput(run, path, ws, language, source);
   return outcome;
 }
 

@@ -12,7 +12,10 @@
 // The files are summarised on --jobs threads. With --jsonl, the one FILE is
 // a file of JSON lines, each holding its own title, article and length
 // class (--length-class then gives the class of lines without one),
-// summarised on --jobs threads. Parsing is linear in the arguments.
+// summarised on --jobs threads. --input-format says what the files are
+// (auto: found from their content and names: text, a web page, DOCX, ODT,
+// EPUB or PDF); --show-text prints the title and text read instead of the
+// summary. Parsing is linear in the arguments.
 
 #ifndef QUILLET_CLI_CLI_OPTIONS_H_
 #define QUILLET_CLI_CLI_OPTIONS_H_
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "codec/encoding_detect.h"
+#include "front/document_input.h"
 #include "samples/samples.h"
 
 namespace quillet::cli {
@@ -40,6 +44,10 @@ struct CliOptions {
   bool json = false;
   bool jsonl = false;                      // --jsonl: a batch of JSON lines
   int jobs = 0;                            // --jobs; 0 for one per core
+  front::InputFormat input_format = front::InputFormat::kAuto;
+  bool show_text = false;                  // --show-text: print what is read
+  int max_file_mib = 64;                   // --max-file-size
+  int pdf_time_limit = 30;                 // --pdf-time-limit, in seconds
 
   bool operator==(const CliOptions&) const = default;
 };
