@@ -127,7 +127,12 @@ std::size_t Punctuation(std::string_view s) {
       ++count;
     } else if (c == '.' && i + 1 < s.size() && s[i + 1] == ' ') {
       ++count;
-    } else if (c == '\xEF' && s.substr(i, 3) == "\xEF\xBC\x8C") {  // ，
+    } else if ((c == '!' || c == '?' || c == ';') && i + 1 < s.size() && s[i + 1] == ' ') {
+      ++count;
+    } else if (c == '\xEF' && (s.substr(i, 3) == "\xEF\xBC\x8C" ||    // ，
+                               s.substr(i, 3) == "\xEF\xBC\x81" ||    // ！
+                               s.substr(i, 3) == "\xEF\xBC\x9F" ||    // ？
+                               s.substr(i, 3) == "\xEF\xBC\x9B")) {  // ；
       ++count;
     } else if (c == '\xE3' && (s.substr(i, 3) == "\xE3\x80\x82" ||  // 。
                                s.substr(i, 3) == "\xE3\x80\x81")) {  // 、
@@ -150,10 +155,26 @@ constexpr std::string_view kBadHints[] = {
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
     "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply"};
 
+// Words that say what surrounds an article whatever else a name says
+// ("article-comments", "content-sidebar").
+constexpr std::string_view kStrongBadHints[] = {
+    "comment", "sidebar", "related", "share", "social", "breadcrumb", "advert",
+    "sponsor", "promo", "newsletter", "subscribe", "cookie", "popup", "recommend",
+    "widget", "reply", "respond", "disqus", "outbrain", "taboola"};
+
 // A word's match against a class or id list, whole or as part of a name
 // ("article-body", "sidebarLeft").
+// Short words must start a name or a part of one ("nav", "top-nav", not
+// "canvas"); "shared" is not "share".
 bool HintMatch(std::string_view names, std::string_view word) {
-  return Contains(names, word);
+  for (std::size_t at = 0; (at = names.find(word, at)) != std::string_view::npos; ++at) {
+    const bool boundary = at == 0 || names[at - 1] == ' ' || names[at - 1] == '-' ||
+                          names[at - 1] == '_';
+    if (!boundary && word.size() < 6) continue;
+    if (word == "share" && names.substr(at, 6) == "shared") continue;
+    return true;
+  }
+  return false;
 }
 
 // The hint of an element's class, id and role, -2..2: how much it looks
@@ -188,15 +209,33 @@ int Hint(const DocTree& tree, std::size_t node) {
                         names[after] == '-' || names[after] == '_';
       if (start && stop) bad = true;
     }
-    if (bad) hint -= 1;
-    if (good) hint += 1;
-    if (bad && !good) hint -= 1;
+    bool strong_bad = false;
+    for (std::string_view w : kStrongBadHints) {
+      if (HintMatch(names, w)) strong_bad = true;
+    }
+    if (strong_bad) {
+      hint -= 2;
+    } else {
+      if (bad) hint -= 1;
+      if (good) hint += 1;
+      if (bad && !good) hint -= 1;
+    }
   }
   const std::string_view name = tree.Name(node);
   if (name == "article" || name == "main") hint += 1;
   if (name == "nav" || name == "aside" || name == "footer") hint -= 2;
   if (name == "header" || name == "form") hint -= 1;
   return std::clamp(hint, -2, 2);
+}
+
+// Whether an element's names say it holds readers' comments.
+bool IsCommentSection(const DocTree& tree, std::size_t node) {
+  const std::string names = LowerAscii(tree.Attr(node, "class")) + " " +
+                            LowerAscii(tree.Attr(node, "id"));
+  for (std::string_view w : {"comment", "reply", "respond", "disqus", "discuss"}) {
+    if (Contains(names, w)) return true;
+  }
+  return false;
 }
 
 // The figures of the extraction for one tree.
@@ -226,6 +265,9 @@ class Page {
   std::vector<std::uint32_t> own_link_weight_;
   std::vector<std::uint32_t> own_punctuation_;
   std::vector<float> score_;
+  std::vector<float> good_;  // text of running-text blocks in the subtree, less their links
+  std::vector<float> bad_;   // the rest: links, short blocks, link-heavy blocks
+  std::vector<bool> in_comments_;  // inside readers' comments
 };
 
 void Page::Measure() {
@@ -277,14 +319,53 @@ void Page::Measure() {
   }
 }
 
+// How much a byte of text that is not running text counts against an
+// element holding it, against one byte of running text for it.
+constexpr float kBadShare = 0.6f;
+
 void Page::ScoreBlocks() {
   score_.assign(tree_.nodes.size(), 0.0f);
+  good_.assign(tree_.nodes.size(), 0.0f);
+  bad_.assign(tree_.nodes.size(), 0.0f);
+  for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
+    if (dropped_[i] || tree_.IsText(i) || own_weight_[i] == 0) continue;
+    const float weight = static_cast<float>(own_weight_[i]);
+    const float links = static_cast<float>(own_link_weight_[i]);
+    const bool running = own_weight_[i] >= 25 && links < 0.33f * weight &&
+                         (own_punctuation_[i] > 0 || own_weight_[i] >= 60) &&
+                         kind_[i] != Kind::kHeading;
+    if (running) {
+      good_[i] = weight - links;
+      bad_[i] = links;
+    } else if (kind_[i] != Kind::kHeading) {
+      // Short lines may be a caption or a date; links are what boxes
+      // around an article are made of.
+      bad_[i] = links + 0.5f * (weight - links);
+    }
+  }
+  in_comments_.assign(tree_.nodes.size(), false);
+  for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
+    if (dropped_[i] || tree_.IsText(i)) continue;
+    in_comments_[i] = in_comments_[tree_.nodes[i].parent] ||
+                      (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i));
+  }
+  for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
+    if (dropped_[i] || tree_.IsText(i)) continue;
+    const std::size_t parent = tree_.nodes[i].parent;
+    if (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i)) {
+      // Comments, sidebars and the like count against what holds them.
+      bad_[parent] += good_[i] + bad_[i];
+    } else {
+      good_[parent] += good_[i];
+      bad_[parent] += bad_[i];
+    }
+  }
   for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i) || own_weight_[i] < 25) continue;
     const float weight = static_cast<float>(own_weight_[i]);
     const float links = static_cast<float>(own_link_weight_[i]) / weight;
-    float s = 1.0f + std::min(weight, 900.0f) / 90.0f +
-              static_cast<float>(std::min<std::uint32_t>(own_punctuation_[i], 12));
+    float s = 1.0f + weight / 80.0f +
+              0.5f * static_cast<float>(std::min<std::uint32_t>(own_punctuation_[i], 10));
     s *= (1.0f - links) * (1.0f - links);
     if (kind_[i] == Kind::kHeading) s *= 0.5f;
     // The block itself, and the elements around it with less and less.
@@ -303,11 +384,10 @@ std::size_t Page::BestCandidate() const {
   std::size_t best = 0;
   float best_score = -1.0f;
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
-    if (dropped_[i] || tree_.IsText(i) || score_[i] <= 0.0f) continue;
+    if (dropped_[i] || tree_.IsText(i) || good_[i] <= 0.0f || in_comments_[i]) continue;
     if (!IsBlockKind(kind_[i])) continue;
-    const float links =
-        weight_[i] == 0 ? 0.0f : static_cast<float>(link_weight_[i]) / static_cast<float>(weight_[i]);
-    const float s = score_[i] * (1.0f - links) * (1.0f + 0.25f * static_cast<float>(Hint(tree_, i)));
+    const float s = (good_[i] - kBadShare * bad_[i]) *
+                    (1.0f + 0.25f * static_cast<float>(Hint(tree_, i)));
     if (s > best_score) {
       best_score = s;
       best = i;
@@ -322,6 +402,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top || !IsBlockKind(kind_[node])) return false;
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
+  // Most of the article is never what surrounds it, whatever its names.
+  if (good_[node] > 0.5f * good_[top]) return false;
   const int hint = Hint(tree_, node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
@@ -335,6 +417,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   }
   // Containers: lists of links, and small link-heavy boxes.
   if (links > 0.5f) return true;
+
   if (links > 0.3f && weight < 300 && score_[node] < 5.0f) return true;
   return false;
 }
