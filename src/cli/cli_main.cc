@@ -291,7 +291,8 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   if (run.options.show_text) {
     outcome.output = FromFieldText(input.title, run.options.encoding) + "\n\n" +
-                     FromFieldText(input.article, run.options.encoding) + "\n";
+                     FromFieldText(input.article, run.options.encoding);
+    if (!outcome.output.ends_with('\n')) outcome.output += '\n';
     return outcome;
   }
   Workspace ws;

@@ -194,8 +194,11 @@ bool DocumentToFields(const Document& document, GbkText* title, GbkText* article
     return false;
   }
   // A field text holds no NUL byte.
+  // Lines as a text file holds them, the last one ended too, so that a
+  // document gives what its text saved as a file gives.
   std::string text = document.text.text;
   std::erase(text, '\0');
+  if (!text.empty()) text += '\n';
   std::string heading = document.text.title;
   std::erase(heading, '\0');
   *title = Utf8ToField(heading, replaced);

@@ -67,7 +67,8 @@ InputFormat SniffFormat(std::string_view bytes, const DocumentOptions& options);
 bool ReadDocument(std::string_view bytes, const DocumentOptions& options, Document* out,
                   std::string* error);
 
-// A document's title and text as field texts (GBK, line breaks CR LF),
+// A document's title and text as field texts (GBK, line breaks CR LF, the
+// text's last line ended as in a text file),
 // counting in *replaced the characters GBK cannot hold; false with *error
 // set when the text is over kMaxInputBytes.
 bool DocumentToFields(const Document& document, GbkText* title, GbkText* article,

@@ -20,7 +20,7 @@
 
 namespace quillet::front {
 
-inline constexpr std::size_t kMaxHtmlElements = 1'000'000;
+inline constexpr std::size_t kMaxHtmlElements = 200'000;
 
 // The page's bytes as UTF-8 (see above for how the encoding is found).
 std::string HtmlToUtf8(std::string_view bytes);
