@@ -32,8 +32,16 @@ Summary.__module__ = __name__
 # microsecond, and nothing per item of a batch.
 
 
-def summarize(article: str | bytes, title: str | bytes = "", length_class: int = 0) -> Summary:
+def summarize(article: str | bytes, title: str | bytes = "", length_class: int = 0,
+              input_format: str = "text") -> Summary:
     """Summarizes one article and returns a Summary.
+
+    input_format "text" (the default) takes article as text, never sniffed.
+    Any other ("auto", "html", "docx", "odt", "epub" or "pdf") takes article
+    as the bytes of a file and reads it as quillet-cli reads that file: its
+    main text, and its title unless title is given ("auto" finds the format
+    from the content; plain text found so is taken as GBK bytes are). The
+    result then also has "format" and "title" in its JSON text.
 
     article and title are str (taken as quillet-cli takes UTF-8 input: every
     line break becomes CR LF, a character GBK cannot hold becomes "?") or
@@ -42,7 +50,7 @@ def summarize(article: str | bytes, title: str | bytes = "", length_class: int =
     a length_class out of range, a text holding NUL, a str holding a lone
     surrogate, or a text over 16 MiB. The GIL is released during the run.
     """
-    return _quillet.summarize(article, title, length_class)
+    return _quillet.summarize(article, title, length_class, input_format)
 
 
 def summarize_many(
