@@ -67,6 +67,59 @@ TEST(CodecReferenceTest, EveryBytePairConvertsAsIconvConvertsIt) {
   }
 }
 
+void ExpectGb18030AsIconv(std::string_view bytes) {
+  std::string utf8;
+  std::string expected_utf8;
+  bool incomplete = false;
+  bool expected_incomplete = false;
+  const std::optional<std::size_t> stop = Gb18030ToUtf8(bytes, &utf8, &incomplete);
+  const std::optional<std::size_t> expected_stop =
+      reference::Gb18030ToUtf8(bytes, &expected_utf8, &expected_incomplete);
+  ASSERT_EQ(stop, expected_stop);
+  ASSERT_EQ(utf8, expected_utf8);
+  if (stop) ASSERT_EQ(incomplete, expected_incomplete);
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int value : values) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+TEST(CodecReferenceTest, EveryGb18030SequenceDecodesAsIconvDecodesIt) {
+  // Each sequence alone, then with an ASCII letter and a pair after it, so
+  // that both where a sequence stops and what follows it count.
+  for (int b = 0x00; b <= 0xFF; ++b) {
+    SCOPED_TRACE(b);
+    ExpectGb18030AsIconv(Bytes({b}));
+    ExpectGb18030AsIconv(Bytes({b, 'a', 0xB0, 0xA1}));
+  }
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int second = 0x00; second <= 0xFF; ++second) {
+      SCOPED_TRACE(lead * 256 + second);
+      ExpectGb18030AsIconv(Bytes({lead, second}));
+      ExpectGb18030AsIconv(Bytes({lead, second, 'a'}));
+      if (second >= 0x30 && second <= 0x39) {
+        for (int third = 0x00; third <= 0xFF; third += third < 0x80 ? 0x11 : 1) {
+          ExpectGb18030AsIconv(Bytes({lead, second, third}));
+          ExpectGb18030AsIconv(Bytes({lead, second, third, 'a'}));
+        }
+      }
+    }
+  }
+  // Every four-byte sequence.
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int digit = 0x30; digit <= 0x39; ++digit) {
+      for (int third = 0x81; third <= 0xFE; ++third) {
+        SCOPED_TRACE(Bytes({lead, digit, third}));
+        for (int fourth = 0x30; fourth <= 0x39; ++fourth) {
+          ExpectGb18030AsIconv(Bytes({lead, digit, third, fourth}));
+        }
+      }
+    }
+  }
+}
+
 TEST(CodecReferenceTest, MixedTextsConvertAsIconvConvertsThem) {
   // Pieces drawn at random: ASCII (letters and runs of it), Chinese, marks,
   // the euro sign, U+0000, characters GBK lacks, a dropped tag character,

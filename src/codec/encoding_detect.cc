@@ -1,11 +1,7 @@
 #include "codec/encoding_detect.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <stdexcept>
 
 #include "codec/gbk_codec.h"
 
@@ -142,54 +138,17 @@ std::optional<Utf16Problem> ReadUtf16(std::string_view bytes, bool big_endian,
   return std::nullopt;
 }
 
-// The calling thread's GB18030 decoder (see the header for why per thread).
-class Gb18030Decoder {
- public:
-  Gb18030Decoder() : cd_(iconv_open("UTF-8", "GB18030")) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("iconv cannot convert from GB18030 to UTF-8");
-    }
-  }
-  ~Gb18030Decoder() { iconv_close(cd_); }
-  Gb18030Decoder(const Gb18030Decoder&) = delete;
-  Gb18030Decoder& operator=(const Gb18030Decoder&) = delete;
-
-  // Appends the UTF-8 of gb to *utf8 as far as gb is valid GB18030;
-  // returns the offset of the first invalid or truncated sequence, or
-  // nullopt when all of it is valid. *cut (when not null) tells whether
-  // the input ends inside the sequence at that offset.
-  std::optional<std::size_t> Decode(std::string_view gb, std::string* utf8,
-                                    bool* cut = nullptr) {
-    char* src = const_cast<char*>(gb.data());
-    std::size_t src_left = gb.size();
-    char buffer[4096];
-    int error_number = 0;
-    while (src_left > 0 && error_number == 0) {
-      char* dst = buffer;
-      std::size_t dst_left = sizeof buffer;
-      if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) &&
-          errno != E2BIG) {
-        error_number = errno;
-      }
-      utf8->append(buffer, sizeof buffer - dst_left);
-    }
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    if (src_left == 0) return std::nullopt;
-    // iconv tells a short sequence at the end by its length alone.
-    if (cut != nullptr) {
-      *cut = error_number == EINVAL && IsCutGb18030(gb.substr(gb.size() - src_left));
-    }
-    return gb.size() - src_left;
-  }
-
-  static Gb18030Decoder& ForThisThread() {
-    thread_local Gb18030Decoder decoder;
-    return decoder;
-  }
-
- private:
-  iconv_t cd_;
-};
+// Appends the UTF-8 of gb to *utf8 as far as gb is valid GB18030; returns
+// the offset of the first invalid or truncated sequence, or nullopt when
+// all of it is valid. *cut (when not null) tells whether the input ends
+// inside the character at that offset.
+std::optional<std::size_t> DecodeGb18030Text(std::string_view gb, std::string* utf8,
+                                             bool* cut = nullptr) {
+  bool incomplete = false;
+  const std::optional<std::size_t> bad = Gb18030ToUtf8(gb, utf8, &incomplete);
+  if (bad && cut != nullptr) *cut = incomplete && IsCutGb18030(gb.substr(*bad));
+  return bad;
+}
 
 // The UTF-8 text utf8 (known to be well-formed) in GBK.
 void FromUtf8(std::string_view utf8, ReadEncoding encoding, DecodedText* decoded) {
@@ -250,7 +209,7 @@ bool DecodeGb18030(std::string_view bytes, std::size_t base, DecodedText* decode
   std::string utf8;
   bool cut = false;
   if (const std::optional<std::size_t> bad =
-          Gb18030Decoder::ForThisThread().Decode(bytes, &utf8, &cut)) {
+          DecodeGb18030Text(bytes, &utf8, &cut)) {
     if (!cut) {
       *error = "invalid GB18030 at " + OffsetText(base + *bad);
       return false;
@@ -348,7 +307,7 @@ bool DecodeAuto(std::string_view bytes, DecodedText* decoded, std::string* error
   std::string utf8;
   const std::optional<std::size_t> control = FindControl(bytes);
   bool gb_cut = false;
-  const std::optional<std::size_t> invalid = Gb18030Decoder::ForThisThread().Decode(
+  const std::optional<std::size_t> invalid = DecodeGb18030Text(
       bytes.substr(0, control.value_or(bytes.size())), &utf8, &gb_cut);
   if (!control && (!invalid || gb_cut)) {
     FromUtf8(utf8, ReadEncoding::kGb18030, decoded);

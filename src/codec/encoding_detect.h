@@ -23,8 +23,9 @@
 // UTF-16 or GB18030 is taken without that character's bytes, and the
 // caller is told where they began. A NUL byte (or, in UTF-16, the character U+0000) is
 // refused in every encoding: a GbkText cannot hold it. Line breaks are left
-// as they are. Linear in the input; the GB18030 decoder is glibc's iconv,
-// one descriptor per thread, so texts may be read on several threads.
+// as they are. Linear in the input; GB18030 is decoded by Gb18030ToUtf8
+// (codec/gbk_codec.h), whose tables are glibc's iconv's, so a file reads
+// alike wherever Quillet runs, and texts may be read on several threads.
 
 #ifndef QUILLET_CODEC_ENCODING_DETECT_H_
 #define QUILLET_CODEC_ENCODING_DETECT_H_

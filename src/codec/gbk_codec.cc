@@ -93,7 +93,81 @@ std::uint32_t DecodeUtf8(const unsigned char* p, std::size_t length) {
   }
 }
 
+// The code point in runs (first index, count, first code point triples,
+// by index) of index, or nullopt when no run holds it.
+template <std::size_t kSize>
+std::optional<std::uint32_t> FindInRuns(const std::uint32_t (&runs)[kSize],
+                                        std::uint32_t index) {
+  std::size_t low = 0;  // the runs are searched by their first index
+  std::size_t high = kSize / 3;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (runs[middle * 3] <= index) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == 0) return std::nullopt;
+  const std::uint32_t* run = &runs[(low - 1) * 3];
+  if (index - run[0] >= run[1]) return std::nullopt;
+  return run[2] == 0 ? 0 : run[2] + (index - run[0]);
+}
+
+// The code point of a GB18030 pair, lead 0x81..0xFE; 0 for none.
+std::uint32_t Gb18030Pair(unsigned char lead, unsigned char trail) {
+  const std::uint32_t index = (lead - 0x80u) * 256 + trail;
+  if (const std::optional<std::uint32_t> changed = FindInRuns(kGb18030PairChanges, index)) {
+    return *changed;
+  }
+  return kPairToUnicode[index];
+}
+
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
 }  // namespace
+
+std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* utf8,
+                                          bool* incomplete) {
+  const auto* in = reinterpret_cast<const unsigned char*>(gb18030.data());
+  const std::size_t size = gb18030.size();
+  const auto stop = [&](std::size_t i, bool cut) {
+    if (incomplete != nullptr) *incomplete = cut;
+    return std::optional<std::size_t>(i);
+  };
+  char buffer[4];
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      utf8->push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    if (!InRange(b, 0x81, 0xFE)) return stop(i, false);
+    if (i + 1 >= size) return stop(i, true);
+    std::uint32_t cp = 0;
+    std::size_t length = 2;
+    if (InRange(in[i + 1], 0x30, 0x39)) {
+      length = 4;
+      if (i + 3 >= size) return stop(i, true);
+      if (!InRange(in[i + 2], 0x81, 0xFE) || !InRange(in[i + 3], 0x30, 0x39)) {
+        return stop(i, false);
+      }
+      const std::uint32_t index = ((b - 0x81u) * 10 + (in[i + 1] - 0x30u)) * 1260 +
+                                  (in[i + 2] - 0x81u) * 10 + (in[i + 3] - 0x30u);
+      cp = FindInRuns(kGb18030Runs, index).value_or(0);
+    } else if (in[i + 1] >= 0x40) {
+      cp = Gb18030Pair(b, in[i + 1]);
+    }
+    if (cp == 0) return stop(i, false);
+    utf8->append(buffer, EncodeUtf8(cp, buffer));
+    i += length;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8) {
   std::size_t i = 0;

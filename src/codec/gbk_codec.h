@@ -27,6 +27,16 @@ namespace quillet {
 // included), or nullopt when all of it is well-formed.
 std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8);
 
+// Appends the UTF-8 form of gb18030, GB18030 bytes, to *utf8 as far as they
+// are valid, as glibc's iconv decodes them (the tables are asked of it at
+// build time, so the result is the same on every machine). Returns the
+// offset of the first sequence that is invalid or that the input ends
+// inside of, or nullopt when all of it is valid; *incomplete (when not
+// null) tells which of the two it is: the input ends before the sequence's
+// length, which its first two bytes give, is reached.
+std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* utf8,
+                                          bool* incomplete = nullptr);
+
 // GBK bytes of well-formed UTF-8 text. Each character that GBK cannot hold
 // (U+0000 included, since a GbkText never holds 0x00) becomes "?"; when
 // replaced is not null it receives how many did. An ill-formed sequence

@@ -2,16 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "front/read_input.h"
 #include "front/json_output.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
+#include "text/decimal_conversion.h"
 #include "workspace/workspace.h"
 
 namespace quillet::front {
@@ -88,8 +87,7 @@ bool IsOverflowing(std::string_view number) {
   }
   if (magnitude != 309) return magnitude > 309;
   double value = 0;
-  return std::from_chars(number.data(), number.data() + number.size(), value).ec ==
-         std::errc::result_out_of_range;
+  return !DecimalToDouble(number, &value);
 }
 
 // A copy of line in which every number outside strings that is beyond the

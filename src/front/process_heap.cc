@@ -1,14 +1,19 @@
 #include "front/process_heap.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace quillet::front {
 
+// The tuning is glibc's malloc's; another C library (emscripten's, in the
+// WebAssembly module, whose memory only grows) keeps its own ways.
+#if defined(__GLIBC__)
 void PrepareProcessHeap() {
   constexpr int kStep = 64 << 20;
   mallopt(M_MMAP_THRESHOLD, kStep);
@@ -26,5 +31,8 @@ void PrepareProcessHeap() {
   }
   std::free(first);
 }
+#else
+void PrepareProcessHeap() {}
+#endif
 
 }  // namespace quillet::front

@@ -21,13 +21,15 @@
 
 #include "text/gbk_char.h"
 
-// The pair filter needs SSE2, which every x86-64 processor has; elsewhere
-// the scan uses memchr alone.
-#if defined(__SSE2__)
+// The pair filter compares 16 places at once with SSE2, which every x86-64
+// processor has; elsewhere (or where QUILLET_SCAN_PORTABLE is defined, so
+// that it is tested on x86-64 too) it compares them one by one, with the
+// same results.
+#if defined(__SSE2__) && !defined(QUILLET_SCAN_PORTABLE)
 #include <emmintrin.h>
-#define QUILLET_SCAN_PAIR_FILTER 1
+#define QUILLET_SCAN_SSE2 1
 #else
-#define QUILLET_SCAN_PAIR_FILTER 0
+#define QUILLET_SCAN_SSE2 0
 #endif
 
 namespace quillet {
@@ -71,12 +73,10 @@ class BoundaryScan {
         anchor_(fold_case                ? 0
                 : byte_counts != nullptr ? RarestOffset(sought, byte_counts)
                                          : RarestByteOffset(t, sought)) {
-#if QUILLET_SCAN_PAIR_FILTER
     if (!fold_case && byte_counts != nullptr && sought.size() >= 2) {
       second_anchor_ = RarestOffsetBut(sought, byte_counts, anchor_);
       pair_filter_ = IsCommon(byte_counts[At(sought, anchor_)], t.size());
     }
-#endif
     // Most sought texts have no capital to fold: they are then used as
     // they are, with no copy.
     folded_ = sought;
@@ -113,12 +113,10 @@ class BoundaryScan {
     const unsigned char first = At(folded_, 0);
     const std::size_t last = t_.size() - k;
     const bool first_is_letter = IsAsciiLetter(first);
-#if QUILLET_SCAN_PAIR_FILTER
     if (k >= 2) {
       const std::size_t q = NextFoldedPairMatch(from, last);
       if (q != std::string_view::npos) return q;
     }
-#endif
     for (std::size_t q = from; q <= last; ++q) {
       if (!first_is_letter) {
         // No folding can make another byte equal to `first`: jump to it.
@@ -174,7 +172,6 @@ class BoundaryScan {
     return best;
   }
 
-#if QUILLET_SCAN_PAIR_FILTER
   // The pair filter: 16 places at a time, a place is proposed only when
   // both the anchor and the second anchor (the next rarest byte of sought)
   // stand where they should; each proposed place is compared in full.
@@ -182,17 +179,11 @@ class BoundaryScan {
   // `from` moved past them (it stops where fewer than 16 places are left).
   std::size_t NextPairMatch(std::size_t& from, std::size_t last) const {
     const char* base = t_.data();
-    const __m128i first = _mm_set1_epi8(sought_[anchor_]);
-    const __m128i second = _mm_set1_epi8(sought_[second_anchor_]);
+    const ExactPair pair(sought_[anchor_], sought_[second_anchor_]);
     // The loads read t[from + anchor .. from + anchor + 15], within t as
     // long as from + 15 <= last.
     for (; from <= last && last - from >= 15; from += 16) {
-      const __m128i a = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(base + from + anchor_));
-      const __m128i b = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(base + from + second_anchor_));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+      unsigned mask = pair.Matches(base + from + anchor_, base + from + second_anchor_);
       while (mask != 0) {
         const std::size_t q = from + static_cast<std::size_t>(std::countr_zero(mask));
         if (ExactEqualAt(q)) return q;
@@ -207,10 +198,9 @@ class BoundaryScan {
   std::size_t NextFoldedPairMatch(std::size_t& from, std::size_t last) const {
     const char* base = t_.data();
     const std::size_t k = folded_.size();
-    const FoldedByte first(At(folded_, 0));
-    const FoldedByte final(At(folded_, k - 1));
+    const FoldedPair pair(At(folded_, 0), At(folded_, k - 1));
     for (; from <= last && last - from >= 15; from += 16) {
-      unsigned mask = first.Matches(base + from) & final.Matches(base + from + k - 1);
+      unsigned mask = pair.Matches(base + from, base + from + k - 1);
       while (mask != 0) {
         const std::size_t q = from + static_cast<std::size_t>(std::countr_zero(mask));
         if (FoldedEqualAt(q)) return q;
@@ -220,25 +210,90 @@ class BoundaryScan {
     return std::string_view::npos;
   }
 
-  // One byte of folded sought, compared with 16 bytes of t at once: a
-  // lower-case letter matches itself and its capital (the two bytes that
-  // are it once bit 0x20 is set), any other byte only itself.
-  class FoldedByte {
+#if QUILLET_SCAN_SSE2
+  // Two bytes of sought, each compared with 16 bytes of t at once.
+  class ExactPair {
    public:
-    explicit FoldedByte(unsigned char b)
-        : wanted_(_mm_set1_epi8(static_cast<char>(b))),
-          fold_(_mm_set1_epi8(IsAsciiLetter(b) ? 0x20 : 0)) {}
+    ExactPair(char a, char b) : a_(_mm_set1_epi8(a)), b_(_mm_set1_epi8(b)) {}
 
-    // Bit i set when byte i of the 16 at p matches.
-    unsigned Matches(const char* p) const {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      return static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, fold_), wanted_)));
+    // Bit i set when p[i] is a and q[i] is b.
+    unsigned Matches(const char* p, const char* q) const {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(x, a_), _mm_cmpeq_epi8(y, b_))));
     }
 
    private:
-    __m128i wanted_;
-    __m128i fold_;
+    __m128i a_;
+    __m128i b_;
+  };
+
+  // The same for two bytes of folded sought: a lower-case letter matches
+  // itself and its capital (the two bytes that are it once bit 0x20 is
+  // set), any other byte only itself.
+  class FoldedPair {
+   public:
+    FoldedPair(unsigned char a, unsigned char b)
+        : a_(_mm_set1_epi8(static_cast<char>(a))),
+          b_(_mm_set1_epi8(static_cast<char>(b))),
+          fold_a_(_mm_set1_epi8(IsAsciiLetter(a) ? 0x20 : 0)),
+          fold_b_(_mm_set1_epi8(IsAsciiLetter(b) ? 0x20 : 0)) {}
+
+    unsigned Matches(const char* p, const char* q) const {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(x, fold_a_), a_),
+                        _mm_cmpeq_epi8(_mm_or_si128(y, fold_b_), b_))));
+    }
+
+   private:
+    __m128i a_;
+    __m128i b_;
+    __m128i fold_a_;
+    __m128i fold_b_;
+  };
+#else
+  // The same two, place by place.
+  class ExactPair {
+   public:
+    ExactPair(char a, char b) : a_(a), b_(b) {}
+
+    unsigned Matches(const char* p, const char* q) const {
+      unsigned mask = 0;
+      for (unsigned i = 0; i < 16; ++i) {
+        mask |= static_cast<unsigned>((p[i] == a_) & (q[i] == b_)) << i;
+      }
+      return mask;
+    }
+
+   private:
+    char a_;
+    char b_;
+  };
+
+  class FoldedPair {
+   public:
+    FoldedPair(unsigned char a, unsigned char b)
+        : a_(a), b_(b), fold_a_(IsAsciiLetter(a) ? 0x20 : 0),
+          fold_b_(IsAsciiLetter(b) ? 0x20 : 0) {}
+
+    unsigned Matches(const char* p, const char* q) const {
+      unsigned mask = 0;
+      for (unsigned i = 0; i < 16; ++i) {
+        const bool hit = ((static_cast<unsigned char>(p[i]) | fold_a_) == a_) &
+                         ((static_cast<unsigned char>(q[i]) | fold_b_) == b_);
+        mask |= static_cast<unsigned>(hit) << i;
+      }
+      return mask;
+    }
+
+   private:
+    unsigned char a_;
+    unsigned char b_;
+    unsigned char fold_a_;
+    unsigned char fold_b_;
   };
 #endif
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
 #include "text/boundary_scan.h"
+#include "text/decimal_conversion.h"
 #include "text/gbk_char.h"
 
 namespace quillet {
@@ -160,23 +160,11 @@ struct Digits13 {
 };
 
 Digits13 RoundTo13Digits(double x) {
-  // "d.dddddddddddddddde+XX": 17 correctly rounded significant digits.
-  char buf[64];
-  const auto result =
-      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 16);
-  const std::string_view text(buf, result.ptr - buf);
-  const std::size_t e = text.find('e');
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1),
-                  text.data() + text.size(), exponent);
-  char all[17];
-  all[0] = text[0];
-  std::memcpy(all + 1, text.data() + 2, 16);
-
+  const SeventeenDigits all = ToSeventeenDigits(x);
   Digits13 r;
-  std::memcpy(r.digits, all, 13);
-  r.exponent = exponent;
-  if (all[13] >= '5') {
+  std::memcpy(r.digits, all.digits, 13);
+  r.exponent = all.exponent;
+  if (all.digits[13] >= '5') {
     int i = 12;
     while (i >= 0 && r.digits[i] == '9') r.digits[i--] = '0';
     if (i >= 0) {
@@ -334,19 +322,15 @@ double TextToNumber(const GbkText& t) {
   DecimalPrefix prefix;
   if (!ReadDecimalPrefix(s, &prefix)) return 0.0;
 
-  // from_chars takes no "+" and no "d" marker: rebuild the number in its
-  // plain form.
+  // DecimalToDouble takes no "+" and no "d" marker: rebuild the number in
+  // its plain form.
   std::string number(prefix.mantissa);
   if (!prefix.exponent.empty()) {
     number += prefix.exponent_negative ? "e-" : "e";
     number += prefix.exponent;
   }
   double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(),
-                                      value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = OutOfRangeValue(prefix);
-  }
+  if (!DecimalToDouble(number, &value)) value = OutOfRangeValue(prefix);
   return prefix.negative ? -value : value;
 }
 

@@ -56,6 +56,30 @@ class Converter {
     return in.size() - src_left;
   }
 
+  // Converts in as far as it converts, appending to *out; the offset where
+  // it stops, or nullopt at its end, and whether iconv stopped there for an
+  // incomplete sequence.
+  std::optional<std::size_t> DecodePrefix(std::string_view in, std::string* out,
+                                          bool* incomplete) {
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    char buffer[4096];
+    int error_number = 0;
+    while (src_left > 0 && error_number == 0) {
+      char* dst = buffer;
+      std::size_t dst_left = sizeof buffer;
+      if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) &&
+          errno != E2BIG) {
+        error_number = errno;
+      }
+      out->append(buffer, sizeof buffer - dst_left);
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    *incomplete = error_number == EINVAL;
+    if (src_left == 0) return std::nullopt;
+    return in.size() - src_left;
+  }
+
  private:
   iconv_t cd_;
 };
@@ -121,6 +145,12 @@ std::string GbkToUtf8(std::string_view gbk) {
     }
   }
   return out;
+}
+
+std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* utf8,
+                                          bool* incomplete) {
+  thread_local Converter converter("UTF-8", "GB18030");
+  return converter.DecodePrefix(gb18030, utf8, incomplete);
 }
 
 }  // namespace quillet::reference

@@ -7,6 +7,7 @@
 #define QUILLET_TESTS_REFERENCE_ICONV_CODEC_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace quillet::reference {
 
 GbkText Utf8ToGbk(std::string_view utf8, std::size_t* replaced = nullptr);
 std::string GbkToUtf8(std::string_view gbk);
+
+// Gb18030ToUtf8 by iconv ("GB18030"), as the codec once read GB18030 files:
+// *incomplete is iconv's EINVAL.
+std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* utf8,
+                                          bool* incomplete);
 
 }  // namespace quillet::reference
 

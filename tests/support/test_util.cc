@@ -12,10 +12,44 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "codec/gbk_codec.h"
 #include "text/gbk_char.h"
 
 namespace quillet::testing {
 
+#if defined(QUILLET_TESTS_WITHOUT_ICONV)
+// A C library without code page 936 (emscripten's): the codec, whose tables
+// the host's iconv made and whose native tests hold it to that iconv.
+
+GbkText G(std::string_view utf8) {
+  std::size_t replaced = 0;
+  GbkText gbk = Utf8ToGbk(utf8, &replaced);
+  if (replaced > 0 || FindInvalidUtf8(utf8)) {
+    std::fprintf(stderr, "test text does not convert from UTF-8 to GBK\n");
+    std::abort();
+  }
+  return gbk;
+}
+
+std::string U(const GbkText& gbk) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < gbk.size()) {
+    const std::size_t width = CharWidthAt(gbk.view(), i);
+    const std::string utf8 = GbkToUtf8(gbk.view().substr(i, width));
+    if (utf8.find("\xEF\xBF\xBD") == std::string::npos) {
+      out += utf8;
+      i += width;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", gbk.byte(i));
+      out += hex;
+      i += 1;
+    }
+  }
+  return out;
+}
+#else
 namespace {
 
 // Converts with iconv, aborting on any byte that does not convert.
@@ -68,6 +102,7 @@ std::string U(const GbkText& gbk) {
   }
   return out;
 }
+#endif  // QUILLET_TESTS_WITHOUT_ICONV
 
 namespace {
 

@@ -1,0 +1,135 @@
+// The JavaScript API of the WebAssembly module, appended to emscripten's
+// glue (whose factory is QuilletWasm): createQuillet(options) resolves to
+// {summarize, summarizeFile, samples, version}. Texts cross into the
+// module's memory as UTF-8 once each way; the work is the C++ entry points'
+// of quillet_wasm.cc. See "The JavaScript module" in the README.
+
+var createQuillet = (function (factory) {
+  'use strict';
+  var inNode = typeof process === 'object' && typeof process.versions === 'object' &&
+      typeof process.versions.node === 'string' && typeof window === 'undefined';
+  // Where this script was loaded from, to find quillet.wasm beside it.
+  var scriptUrl = typeof document === 'object' && document.currentScript
+      ? document.currentScript.src
+      : typeof self === 'object' && self.location ? self.location.href : '';
+
+  function defaultWasm() {
+    if (inNode) return require('path').join(__dirname, 'quillet.wasm');
+    return new URL('quillet.wasm', scriptUrl).href;
+  }
+
+  // Compiles and instantiates the module from a URL (a path in Node), its
+  // bytes or a compiled WebAssembly.Module.
+  async function instantiate(source, imports) {
+    if (source instanceof WebAssembly.Module) {
+      return {instance: await WebAssembly.instantiate(source, imports), module: source};
+    }
+    if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
+      return WebAssembly.instantiate(source, imports);
+    }
+    if (inNode) {
+      return WebAssembly.instantiate(require('fs').readFileSync(String(source)), imports);
+    }
+    var response = await fetch(source, {credentials: 'same-origin'});
+    if (!response.ok) throw new Error('cannot load ' + source + ': HTTP ' + response.status);
+    if (typeof WebAssembly.instantiateStreaming === 'function' &&
+        (response.headers.get('Content-Type') || '').split(';')[0] === 'application/wasm') {
+      return WebAssembly.instantiateStreaming(response, imports);
+    }
+    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  }
+
+  function makeApi(module) {
+    var encoder = new TextEncoder();
+    var decoder = new TextDecoder();
+
+    // Copies text (UTF-8) into the module's memory; the caller frees it.
+    function put(bytes) {
+      var pointer = module._malloc(Math.max(bytes.length, 1));
+      module.HEAPU8.set(bytes, pointer);
+      return pointer;
+    }
+    function putString(text) {
+      var capacity = text.length * 3 + 1;
+      var pointer = module._malloc(capacity);
+      var written = encoder.encodeInto(text, module.HEAPU8.subarray(pointer, pointer + capacity))
+          .written;
+      return {pointer: pointer, size: written};
+    }
+    // The JSON answer of the call that returned pointer.
+    function take(pointer) {
+      var size = module._quillet_result_size();
+      var text = decoder.decode(module.HEAPU8.subarray(pointer, pointer + size));
+      module._quillet_release_result();
+      return JSON.parse(text);
+    }
+    function asBytes(data) {
+      if (data instanceof Uint8Array) return data;
+      if (data instanceof ArrayBuffer) return new Uint8Array(data);
+      if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+      throw new TypeError('summarizeFile takes the bytes of a file: a Uint8Array or an ArrayBuffer');
+    }
+
+    function summarize(input) {
+      // Undefined members are left out, as JSON leaves them; all checking
+      // is the batch line's.
+      var text = JSON.stringify(input === undefined ? null : input);
+      var json = putString(text);
+      try {
+        return take(module._quillet_summarize(json.pointer, json.size));
+      } finally {
+        module._free(json.pointer);
+      }
+    }
+
+    function summarizeFile(data, options) {
+      var bytes = asBytes(data);
+      var json = putString(JSON.stringify(options === undefined ? {} : options));
+      var pointer = 0;
+      try {
+        pointer = put(bytes);
+        return take(module._quillet_summarize_file(pointer, bytes.length, json.pointer, json.size));
+      } finally {
+        module._free(json.pointer);
+        if (pointer) module._free(pointer);
+      }
+    }
+
+    function samples() {
+      return take(module._quillet_samples());
+    }
+
+    var versionPointer = module._quillet_version();
+    var end = versionPointer;
+    while (module.HEAPU8[end] !== 0) ++end;
+    var version = decoder.decode(module.HEAPU8.subarray(versionPointer, end));
+
+    return Object.freeze({
+      summarize: summarize,
+      summarizeFile: summarizeFile,
+      samples: samples,
+      version: version,
+    });
+  }
+
+  // options.wasm: where the .wasm is (a URL, a path in Node) or what it
+  // is (its bytes, or a WebAssembly.Module); beside this script if absent.
+  return async function createQuillet(options) {
+    var source = options && options.wasm !== undefined ? options.wasm : defaultWasm();
+    var fail;
+    var failed = new Promise(function (resolve, reject) { fail = reject; });
+    var ready = factory({
+      instantiateWasm: function (imports, receive) {
+        instantiate(source, imports).then(function (result) {
+          receive(result.instance, result.module);
+        }, fail);
+        return {};
+      },
+      print: function () {},
+      printErr: function () {},
+    });
+    return makeApi(await Promise.race([ready, failed]));
+  };
+})(QuilletWasm);
+
+if (typeof module === 'object' && module.exports) module.exports = createQuillet;

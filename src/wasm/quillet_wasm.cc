@@ -1,0 +1,228 @@
+// The entry points of the WebAssembly module: plain C functions that take
+// UTF-8 bytes in the module's memory (JSON for everything but a file's
+// bytes) and leave their answer, one JSON object, in a buffer that the
+// JavaScript side reads with quillet_result_data and quillet_result_size
+// before the next call. The JavaScript API (api.js) is a thin layer over
+// them; every rule of reading inputs and writing results is the front
+// ends' own code, so the module answers byte for byte as quillet-cli does.
+// A call costs one summary run and a copy of its input and output.
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "codec/gbk_codec.h"
+#include "front/json_output.h"
+#include "front/jsonl_line.h"
+#include "front/read_input.h"
+#include "front/run_article.h"
+#include "front/title_line.h"
+#include "samples/samples.h"
+#include "workspace/workspace.h"
+
+namespace quillet::wasm {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// The answer of the last call. The module runs one call at a time.
+std::string& Result() {
+  static std::string result;
+  return result;
+}
+
+std::string Dump(const ordered_json& value) {
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::string ErrorObject(const std::string& message) {
+  ordered_json error = ordered_json::object();
+  error["error"] = message;
+  return Dump(error);
+}
+
+// The options of summarizeFile, read from a JSON object whose members have
+// the meaning and the messages of a --jsonl line's, plus "encoding".
+struct FileOptions {
+  std::string title;
+  bool has_title = false;
+  int length_class = 0;
+  bool title_line = false;
+  front::Encoding encoding = front::Encoding::kAuto;
+};
+
+bool ReadFileOptions(std::string_view text, FileOptions* options, std::string* error) {
+  const json object = json::parse(text, nullptr, false);
+  if (!object.is_object()) {
+    *error = "the options are not an object";
+    return false;
+  }
+  if (const auto title = object.find("title"); title != object.end()) {
+    if (!title->is_string()) {
+      *error = "\"title\" is not a string";
+      return false;
+    }
+    options->title = title->get<std::string>();
+    options->has_title = true;
+  }
+  if (const auto length = object.find("length_class"); length != object.end()) {
+    // A large unsigned number would wrap round as a signed one.
+    const bool valid =
+        length->is_number_unsigned()  ? length->get<json::number_unsigned_t>() <= 3
+        : length->is_number_integer() ? length->get<json::number_integer_t>() >= -1 &&
+                                            length->get<json::number_integer_t>() <= 3
+                                      : false;
+    if (!valid) {
+      *error = "\"length_class\" is not -1, 0, 1, 2 or 3";
+      return false;
+    }
+    options->length_class = static_cast<int>(length->get<json::number_integer_t>());
+  }
+  if (const auto title_line = object.find("title_line"); title_line != object.end()) {
+    if (!title_line->is_boolean()) {
+      *error = "\"title_line\" is not true or false";
+      return false;
+    }
+    options->title_line = title_line->get<bool>();
+    if (options->title_line && options->has_title) {
+      *error = "\"title\" and \"title_line\": true both give the title";
+      return false;
+    }
+  }
+  if (const auto encoding = object.find("encoding"); encoding != object.end()) {
+    if (!encoding->is_string()) {
+      *error = "\"encoding\" is not a string";
+      return false;
+    }
+    const std::string name = encoding->get<std::string>();
+    const std::optional<front::Encoding> found = front::EncodingByName(name);
+    if (!found) {
+      *error = front::UnknownEncodingMessage(name);
+      return false;
+    }
+    options->encoding = *found;
+  }
+  return true;
+}
+
+// A message of ToFieldText about the article, without the name it starts
+// with: the caller knows which file it gave.
+constexpr std::string_view kArticleName = "article";
+
+std::string WithoutArticleName(std::string message) {
+  const std::string prefix = std::string(kArticleName) + ": ";
+  if (message.starts_with(prefix)) message.erase(0, prefix.size());
+  return message;
+}
+
+// The file's bytes as quillet-cli reads one article file with --title (or
+// --title-line), --length-class and --encoding: the result object, with
+// "replaced" and "notes" (what quillet-cli says on standard error about
+// reading it) after the members of --json; or an error object.
+std::string SummarizeFile(std::string_view bytes, std::string_view options_json) {
+  FileOptions options;
+  std::string error;
+  if (!ReadFileOptions(options_json, &options, &error)) return ErrorObject(error);
+  if (bytes.size() > front::kMaxInputBytes) {
+    return ErrorObject(front::TooLargeReason(bytes.size()));
+  }
+  front::ArticleInput input;
+  input.length_class = options.length_class;
+  std::size_t replaced = 0;
+  std::string note;
+  if (!front::ToFieldText(bytes, options.encoding, std::string(kArticleName), &input.article,
+                          &replaced, &error, &note)) {
+    return ErrorObject(WithoutArticleName(error));
+  }
+  if (options.title_line) {
+    front::TitledArticle titled = front::SplitTitleLine(input.article);
+    input.title = std::move(titled.title);
+    input.article = std::move(titled.article);
+  } else if (!front::ToFieldText(options.title, front::Encoding::kUtf8, "title", &input.title,
+                                 &replaced, &error)) {
+    return ErrorObject(error);
+  }
+  ordered_json notes = ordered_json::array();
+  if (!note.empty()) notes.push_back(WithoutArticleName(note));
+  if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
+
+  Workspace ws;
+  const std::optional<Language> language = front::RunArticle(input, ws);
+  std::string result = "{";
+  front::AppendWorkspaceJsonMembers(result, ws, language);
+  result += ",\"replaced\":" + std::to_string(replaced) + ",\"notes\":" + Dump(notes) + "}";
+  return result;
+}
+
+std::string Summarize(std::string_view input_json) {
+  std::string result;
+  std::string error;
+  if (!front::SummarizeJsonObject(input_json, 0, &result, &error)) return ErrorObject(error);
+  return result;
+}
+
+std::string Samples() {
+  ordered_json samples = ordered_json::object();
+  for (const char* name : {"initial", "chinese", "english"}) {
+    const Sample& sample = GetSample(*SampleByName(name));
+    samples[name] = {{"title", FieldToUtf8(sample.title)},
+                     {"article", FieldToUtf8(sample.text)}};
+  }
+  return Dump(samples);
+}
+
+// Runs make_result into Result(); an exception (memory running out) gives
+// an error object instead, as a batch line's "internal error".
+template <typename MakeResult>
+const char* Answer(MakeResult make_result) {
+  try {
+    Result() = make_result();
+  } catch (const std::exception& e) {
+    Result() = ErrorObject(std::string("internal error: ") + e.what());
+  }
+  return Result().data();
+}
+
+}  // namespace
+
+}  // namespace quillet::wasm
+
+extern "C" {
+
+// The version, a NUL-terminated string.
+const char* quillet_version() { return QUILLET_VERSION; }
+
+// summarize(): input is the JSON text of one --jsonl line's object.
+const char* quillet_summarize(const char* input, std::size_t size) {
+  return quillet::wasm::Answer(
+      [&] { return quillet::wasm::Summarize(std::string_view(input, size)); });
+}
+
+// summarizeFile(): the file's bytes and the JSON text of the options.
+const char* quillet_summarize_file(const char* bytes, std::size_t size, const char* options,
+                                   std::size_t options_size) {
+  return quillet::wasm::Answer([&] {
+    return quillet::wasm::SummarizeFile(std::string_view(bytes, size),
+                                        std::string_view(options, options_size));
+  });
+}
+
+// samples(): the built-in texts.
+const char* quillet_samples() {
+  return quillet::wasm::Answer([] { return quillet::wasm::Samples(); });
+}
+
+// The size in bytes of the answer the last call returned.
+std::size_t quillet_result_size() { return quillet::wasm::Result().size(); }
+
+// Frees the last answer's memory (a 1 MB article's answer is several MB).
+void quillet_release_result() { std::string().swap(quillet::wasm::Result()); }
+
+}  // extern "C"
