@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -216,7 +218,25 @@ bool ReadArticle(const FileRun& run, const std::string& path, ArticleInput* inpu
   const CliOptions& options = run.options;
   std::string bytes;
   bool regular = false;
-  const std::size_t limit = static_cast<std::size_t>(options.max_file_mib) << 20;
+  std::size_t limit = static_cast<std::size_t>(options.max_file_mib) << 20;
+  // A file whose head is text is held to the text limit before it is read,
+  // with the message it always had.
+  if (path != "-" && limit > front::kMaxInputBytes) {
+    const int fd = OpenInput(path, error);
+    if (fd < 0) return false;
+    char head[4096];
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    front::DocumentOptions sniff;
+    sniff.format = options.input_format;
+    sniff.name = path;
+    const std::string_view start(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+    // An archive is only known when opened whole: its signature decides here.
+    if (!start.starts_with("PK\x03\x04") &&
+        front::SniffFormat(start, sniff) == front::InputFormat::kText) {
+      limit = front::kMaxInputBytes;
+    }
+  }
   if (!ReadInput(path, &bytes, error, limit, &regular)) return false;
   front::DocumentOptions document_options;
   document_options.format = options.input_format;

@@ -27,6 +27,17 @@ std::string_view LocalName(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+// Appends text with control characters (but tab, line and page breaks)
+// made spaces: they are not text, and the serialised form needs \x01..\x05.
+void AppendText(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  out.append(text);
+  for (std::size_t i = from; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') out[i] = ' ';
+  }
+}
+
 }  // namespace
 
 std::string_view DocTree::Attr(std::size_t node, std::string_view name) const {
@@ -78,7 +89,12 @@ void DocTreeBuilder::Start(std::string_view name) {
     return;
   }
   DocNode node;
-  node.name = NameIndex(LocalName(name));
+  std::string local(LocalName(name));
+  // A name is never a delimiter of the serialised form.
+  for (char& ch : local) {
+    if (static_cast<unsigned char>(ch) < 0x20) ch = '_';
+  }
+  node.name = NameIndex(local);
   node.parent = open_.back();
   node.attr_begin = static_cast<std::uint32_t>(tree_.attrs.size());
   open_.push_back(static_cast<std::uint32_t>(tree_.nodes.size()));
@@ -98,7 +114,7 @@ void DocTreeBuilder::Attribute(std::string_view name, std::string_view value) {
   value = value.substr(0, kMaxValueBytes);
   attr.value_begin = static_cast<std::uint32_t>(tree_.text.size());
   attr.value_size = static_cast<std::uint32_t>(value.size());
-  tree_.text.append(value);
+  AppendText(tree_.text, value);
   tree_.attrs.push_back(attr);
   ++tree_.nodes[open_.back()].attr_count;
 }
@@ -110,7 +126,7 @@ void DocTreeBuilder::Text(std::string_view text) {
   DocNode& last = tree_.nodes.back();
   // Text next to text (a cut by a dropped element or a comment) is one node.
   if (tree_.nodes.size() - 1 != parent && last.name == 0 && last.parent == parent) {
-    tree_.text.append(text);
+    AppendText(tree_.text, text);
     last.text_size += static_cast<std::uint32_t>(text.size());
     return;
   }
@@ -123,7 +139,7 @@ void DocTreeBuilder::Text(std::string_view text) {
   node.text_begin = static_cast<std::uint32_t>(tree_.text.size());
   node.text_size = static_cast<std::uint32_t>(text.size());
   node.end = static_cast<std::uint32_t>(tree_.nodes.size() + 1);
-  tree_.text.append(text);
+  AppendText(tree_.text, text);
   tree_.nodes.push_back(node);
 }
 
@@ -148,7 +164,7 @@ DocTree ParseSerializedTree(std::string_view s, bool* overflowed) {
   std::size_t i = 0;
   const auto token_end = [&](std::size_t from) {
     std::size_t j = from;
-    while (j < s.size() && static_cast<unsigned char>(s[j]) > 0x05) ++j;
+    while (j < s.size() && (s[j] < '\x01' || s[j] > '\x05')) ++j;
     return j;
   };
   while (i < s.size()) {

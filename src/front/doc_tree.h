@@ -17,7 +17,9 @@
 //   \x01 NAME (\x02 ATTRIBUTE \x03 VALUE)* \x04   an element starts
 //   \x05                                          the current element ends
 //   any other bytes                               text
-// Text and values must hold none of the bytes \x01..\x05.
+// Text and values must hold none of the bytes \x01..\x05; the builder makes
+// every control character but tab, line feed, carriage return and form
+// feed a space.
 
 #ifndef QUILLET_FRONT_DOC_TREE_H_
 #define QUILLET_FRONT_DOC_TREE_H_

@@ -104,6 +104,16 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::string_view bytes, std::string
 
 ZipArchive::~ZipArchive() { zip_discard(Archive(archive_)); }
 
+std::vector<std::string> ZipArchive::Names() const {
+  std::vector<std::string> names;
+  const zip_int64_t entries = zip_get_num_entries(Archive(archive_), 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* name = zip_get_name(Archive(archive_), static_cast<zip_uint64_t>(i), 0);
+    if (name != nullptr) names.emplace_back(name);
+  }
+  return names;
+}
+
 bool ZipArchive::Has(std::string_view name) {
   return zip_name_locate(Archive(archive_), std::string(name).c_str(), 0) >= 0;
 }

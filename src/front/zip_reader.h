@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "front/office_text.h"
 
@@ -33,6 +34,9 @@ class ZipArchive : public ArchiveMembers {
   // *error set when it is not a zip archive or has too many entries.
   static std::unique_ptr<ZipArchive> Open(std::string_view bytes, std::string* error);
   ~ZipArchive() override;
+
+  // The names of the members, in the archive's order.
+  std::vector<std::string> Names() const;
 
   bool Has(std::string_view name) override;
   std::optional<std::string> Bytes(std::string_view name, std::string* error) override;
