@@ -40,6 +40,7 @@
 #include "front/jsonl_line.h"
 #include "front/result_v2.h"
 #include "front/run_article.h"
+#include "front/document_input.h"
 #include "front/title_line.h"
 #include "codec/gbk_codec.h"
 #include "samples/samples.h"
@@ -405,6 +406,74 @@ py::object ResultObject(Job& job) {
   return py::cast(Summary(std::move(job.result)));
 }
 
+// A document's bytes (a web page, DOCX, ODT, EPUB or PDF) read as the
+// command line reads the file, then summarised; its title unless title is
+// given. The result has "format" and "title" first, as quillet-cli --json
+// gives them; plain text found by "auto" is summarised as GBK bytes are.
+Summary SummarizeDocument(py::handle article, py::handle title, py::handle length_class,
+                          front::InputFormat format) {
+  if (!PyBytes_Check(article.ptr())) {
+    throw py::type_error("article: a document (input_format other than \"text\") is bytes, "
+                         "not " + TypeName(article));
+  }
+  TextArg title_arg;
+  RaiseIf(ReadText(title, "title", &title_arg));
+  int length = 0;
+  RaiseIf(ReadLengthClass(length_class, "length_class", &length));
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  PyBytes_AsStringAndSize(article.ptr(), &data, &size);
+  const std::string_view bytes(data, static_cast<std::size_t>(size));
+  std::optional<Problem> problem;
+  std::string result;
+  {
+    py::gil_scoped_release release;
+    front::DocumentOptions options;
+    options.format = format;
+    front::Document document;
+    front::ArticleInput input;
+    input.length_class = length;
+    std::size_t replaced = 0;
+    std::string error;
+    if (bytes.size() > front::kMaxFileBytes) {
+      problem = Problem{PyExc_ValueError, "article: " + front::TooLargeReason(bytes.size(), front::kMaxFileBytes)};
+    } else if (!front::ReadDocument(bytes, options, &document, &error)) {
+      problem = Problem{PyExc_ValueError, "article: " + error};
+    } else if (document.format == front::InputFormat::kText) {
+      if (!front::ToFieldText(bytes, front::Encoding::kGbk, "article", &input.article, &replaced, &error)) {
+        problem = Problem{PyExc_ValueError, error};
+      }
+    } else {
+      GbkText document_title;
+      if (!front::DocumentToFields(document, &document_title, &input.article, &replaced, &error)) {
+        problem = Problem{PyExc_ValueError, "article: " + error};
+      }
+      input.title = std::move(document_title);
+    }
+    if (!problem && (document.format == front::InputFormat::kText || !title_arg.bytes.empty()) &&
+        !front::ToFieldText(title_arg.bytes, title_arg.encoding, "title", &input.title, &replaced,
+                            &error)) {
+      problem = Problem{PyExc_ValueError, error};
+    }
+    if (!problem) {
+      Workspace ws;
+      const std::optional<Language> language = front::RunArticle(input, ws);
+      result = "{";
+      if (document.format != front::InputFormat::kText) {
+        result += "\"format\":\"";
+        result += front::InputFormatName(document.format);
+        result += "\",\"title\":";
+        front::AppendJsonString(result, FieldToUtf8(input.title));
+        result += ',';
+      }
+      front::AppendWorkspaceJsonMembers(result, ws, language);
+      result += ",\"replaced\":" + std::to_string(replaced) + "}";
+    }
+  }
+  RaiseIf(problem);
+  return Summary(std::move(result));
+}
+
 // The warning category of bytes read as GBK by default that look like
 // UTF-8; set when the module is made.
 PyObject* encoding_warning = nullptr;
@@ -442,7 +511,16 @@ BytesEncoding ReadEncodingArg(py::handle value) {
 }
 
 py::object Summarize(py::handle article, py::handle title, py::handle length_class,
-                     py::handle encoding_arg, py::handle schema) {
+                     py::handle encoding_arg, py::handle schema, const std::string& input_format) {
+  const std::optional<front::InputFormat> format = front::InputFormatByName(input_format);
+  if (!format) throw py::value_error("input_format: " + front::UnknownInputFormatMessage(input_format));
+  // Text given as text is never sniffed: the call of old, unchanged.
+  if (*format != front::InputFormat::kText) {
+    if (!py::int_(schema).equal(py::int_(1))) {
+      throw py::value_error("input_format: a document is summarised with schema=1 only");
+    }
+    return py::cast(SummarizeDocument(article, title, length_class, *format));
+  }
   Job job;
   long long schema_number = 1;
   RaiseIf(ReadInt(schema, "schema", 1, 2, &schema_number));
@@ -1046,7 +1124,7 @@ PYBIND11_MODULE(_quillet, m) {
                       }));
 
   m.def("summarize", &Summarize, py::arg("article"), py::arg("title") = "",
-        py::arg("length_class") = 0, py::arg("encoding") = py::none(), py::arg("schema") = 1,
+        py::arg("length_class") = 0, py::arg("encoding") = py::none(), py::arg("schema") = 1, py::arg("input_format") = "text",
         "The run behind quillet.summarize, which documents it.");
 
   m.def("summarize_many", &SummarizeMany, py::arg("items"), py::arg("jobs") = py::none(),

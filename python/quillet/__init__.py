@@ -98,6 +98,7 @@ def summarize(
     length_class: int = 0,
     encoding: str | None = None,
     schema: typing.Literal[1] = 1,
+    input_format: str = "text",
 ) -> Summary: ...
 
 
@@ -109,6 +110,7 @@ def summarize(
     encoding: str | None = None,
     *,
     schema: typing.Literal[2],
+    input_format: str = "text",
 ) -> TypedSummary: ...
 
 
@@ -118,9 +120,17 @@ def summarize(
     length_class: int = 0,
     encoding: str | None = None,
     schema: typing.Literal[1, 2] = 1,
+    input_format: str = "text",
 ) -> Summary | TypedSummary:
     """Summarizes one article and returns a Summary, or with schema=2 a
     TypedSummary.
+
+    input_format "text" (the default) takes article as text, never sniffed.
+    Any other ("auto", "html", "docx", "odt", "epub" or "pdf") takes article
+    as the bytes of a file and reads it as quillet-cli reads that file: its
+    main text, and its title unless title is given ("auto" finds the format
+    from the content; plain text found so is taken as GBK bytes are). The
+    result then also has "format" and "title" in its JSON text.
 
     article and title are str (taken as quillet-cli takes UTF-8 input: every
     line break becomes CR LF, a character GBK cannot hold becomes the
@@ -139,7 +149,7 @@ def summarize(
     the notes. Its to_dict() is that JSON object; it is immutable, compares
     by value, hashes and pickles as a Summary does.
     """
-    return _quillet.summarize(article, title, length_class, encoding, schema)
+    return _quillet.summarize(article, title, length_class, encoding, schema, input_format)
 
 
 summarize.__doc__ += _ENCODING_DOC

@@ -90,6 +90,7 @@ def summarize(
     length_class: int = 0,
     encoding: str | None = None,
     schema: Literal[1, 2] = 1,
+    input_format: str = "text",
 ) -> Summary | TypedSummary: ...
 def summarize_many(
     items: Iterable[str | bytes | Mapping[str, Any]],

@@ -63,6 +63,27 @@ def test_summarize_matches_cli_on_the_samples(name):
         assert_same(quillet.summarize(sample.article, sample.title, length_class), expected)
 
 
+@pytest.mark.parametrize("fmt", ["html", "docx", "epub"])
+def test_documents_read_as_the_cli_reads_them(tmp_path, fmt):
+    name, title, article = corpus_articles()[0]
+    source = tmp_path / "article.md"
+    source.write_text(article.strip().replace("\n", "\n\n") + "\n", encoding="utf-8")
+    document = tmp_path / f"article.{fmt}"
+    subprocess.run(["/usr/bin/pandoc", "-f", "markdown-smart", "--metadata", f"title={title}",
+                    *(["-s"] if fmt == "html" else []), "-o", document, source], check=True)
+    expected = cli_json(document)
+    assert expected["format"] == fmt and expected["title"] == title
+    for input_format in ("auto", fmt):
+        got = quillet.summarize(document.read_bytes(), input_format=input_format).to_dict()
+        assert got.pop("replaced") == 0
+        assert got == expected
+    # A str is text given as text, never read as a document.
+    with pytest.raises(TypeError):
+        quillet.summarize(document.read_text(errors="replace"), input_format="auto")
+    with pytest.raises(ValueError, match="input_format"):
+        quillet.summarize(b"x", input_format="rtf")
+
+
 # Inputs the conversion must treat as quillet-cli does: line breaks of every
 # kind, characters GBK lacks, an article of neither language, GBK bytes.
 ODD_INPUTS = [

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "codec/gbk_codec.h"
+#include "front/document_input.h"
 #include "front/read_input.h"
 #include "cli/cli_options.h"
 #include "cli/output_gate.h"
@@ -154,23 +158,37 @@ void AppendResultMembers(std::string& out, const FileRun& run, const Workspace& 
   }
 }
 
+// What a file that is not plain text was read as: its format and title, for
+// --json; nullopt for plain text, whose output keeps its members.
+struct Source {
+  front::InputFormat format;
+  std::string title;  // UTF-8
+};
+
 // The output of a finished run: the plain summary, or the --json object
-// (with "file" first when there are several files).
+// (with "file" first when there are several files, then "format" and
+// "title" for a document).
 std::string RenderOutput(const FileRun& run, const std::string& path, const Workspace& ws,
                          std::optional<Language> language, std::size_t replaced = 0,
-                         const std::vector<front::Note>& notes = {}) {
+                         const std::vector<front::Note>& notes = {},
+                         const std::optional<Source>& source = std::nullopt) {
   if (!run.options.json) return FromFieldText(ws.fields.output, run.options.encoding) + "\n";
-  if (!run.several) {
-    std::string out = "{";
-    AppendResultMembers(out, run, ws, language, replaced, notes);
-    return out + "}\n";
-  }
   // A file name may be any bytes: the JSON library writes it, as it writes
   // the error objects.
-  std::string out = "{\"file\":";
-  out += nlohmann::ordered_json(path).dump(
-      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  out += ',';
+  std::string out = "{";
+  if (run.several) {
+    out += "\"file\":";
+    out += nlohmann::ordered_json(path).dump(
+        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += ',';
+  }
+  if (source) {
+    out += "\"format\":\"";
+    out += front::InputFormatName(source->format);
+    out += "\",\"title\":";
+    front::AppendJsonString(out, source->title);
+    out += ',';
+  }
   AppendResultMembers(out, run, ws, language, replaced, notes);
   out += "}\n";
   return out;
@@ -191,35 +209,118 @@ FileOutcome Refused(const FileRun& run, const std::string& path, const std::stri
   return outcome;
 }
 
+// Reads the file at path into input's article (and title, for a document
+// that has one and no title given); *source is set for a document. Sets
+// *error and returns false when the file is refused.
+bool ReadArticle(const FileRun& run, const std::string& path, ArticleInput* input,
+                 std::optional<Source>* source, std::size_t* replaced,
+                 std::vector<Note>* notes, std::string* error) {
+  const std::string name = InputName(path);
+  const CliOptions& options = run.options;
+  std::string bytes;
+  bool regular = false;
+  std::size_t limit = static_cast<std::size_t>(options.max_file_mib) << 20;
+  // A file whose head is text is held to the text limit before it is read,
+  // with the message it always had.
+  if (path != "-" && limit > front::kMaxInputBytes) {
+    const int fd = OpenInput(path, error);
+    if (fd < 0) return false;
+    char head[4096];
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    front::DocumentOptions sniff;
+    sniff.format = options.input_format;
+    sniff.name = path;
+    const std::string_view start(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+    // An archive is only known when opened whole: its signature decides here.
+    if (!start.starts_with("PK\x03\x04") &&
+        front::SniffFormat(start, sniff) == front::InputFormat::kText) {
+      limit = front::kMaxInputBytes;
+    }
+  }
+  if (!ReadInput(path, &bytes, error, limit, &regular)) return false;
+  front::DocumentOptions document_options;
+  document_options.format = options.input_format;
+  document_options.name = path;
+  document_options.pdf.time_limit_seconds = options.pdf_time_limit;
+  front::Document document;
+  if (!front::ReadDocument(bytes, document_options, &document, error)) {
+    *error = name + ": " + *error;
+    return false;
+  }
+  const bool titled = !options.title.empty() || options.title_file.has_value();
+  if (document.format == front::InputFormat::kText) {
+    if (bytes.size() > front::kMaxInputBytes) {
+      *error = name + ": " +
+               front::TooLargeReason(regular ? std::optional(bytes.size()) : std::nullopt);
+      return false;
+    }
+    front::FieldTextRead read;
+    Note refusal{};
+    if (!front::ReadFieldText(bytes, options.encoding, true, &read, &refusal)) {
+      *error = NoteLine(name, std::span(&refusal, 1));
+      return false;
+    }
+    input->article = std::move(read.text);
+    *replaced = read.replaced;
+    *notes = std::move(read.notes);
+    if (options.title_line) {
+      TitledArticle split = SplitTitleLine(input->article);
+      input->title = std::move(split.title);
+      input->article = std::move(split.article);
+    } else {
+      input->title = run.title.text;
+    }
+    return true;
+  }
+  std::string().swap(bytes);
+  GbkText title;
+  if (!front::DocumentToFields(document, &title, &input->article, replaced, error)) {
+    *error = name + ": " + *error;
+    return false;
+  }
+  // The title given wins over the document's; --title-line takes the first
+  // line only of a document that has no title of its own.
+  if (titled) {
+    input->title = run.title.text;
+  } else if (title.empty() && options.title_line) {
+    TitledArticle split = SplitTitleLine(input->article);
+    input->title = std::move(split.title);
+    input->article = std::move(split.article);
+  } else {
+    input->title = std::move(title);
+  }
+  *source = Source{document.format, FieldToUtf8(input->title)};
+  return true;
+}
+
 FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   const std::string name = InputName(path);
   ArticleInput input;
   input.length_class = run.options.length_class;
-  std::string bytes;
+  std::size_t replaced = 0;
   std::string error;
-  front::FieldTextRead read;
-  Note refusal{};
-  if (!ReadInput(path, &bytes, &error)) return Refused(run, path, error);
-  if (!front::ReadFieldText(bytes, run.options.encoding, true, &read, &refusal)) {
-    return Refused(run, path, NoteLine(name, std::span(&refusal, 1)));
+  std::vector<Note> notes;
+  std::optional<Source> source;
+  if (!ReadArticle(run, path, &input, &source, &replaced, &notes, &error)) {
+    return Refused(run, path, error);
   }
-  std::string().swap(bytes);
-  input.article = std::move(read.text);
-  std::size_t replaced = read.replaced;
   FileOutcome outcome;
-  if (!read.notes.empty()) outcome.messages.push_back(NoteLine(name, read.notes));
-  if (run.options.title_line) {
-    TitledArticle titled = SplitTitleLine(input.article);
-    input.title = std::move(titled.title);
-    input.article = std::move(titled.article);
-  } else {
-    input.title = run.title.text;
-    // With one file the title's characters are counted with the article's.
-    if (!run.several) replaced += run.title.replaced;
+  if (!notes.empty()) outcome.messages.push_back(NoteLine(name, notes));
+  // With one file the title's characters are counted with the article's.
+  if (!run.options.title_line && !run.several && run.title.replaced > 0 &&
+      (!source || !run.options.title.empty() || run.options.title_file)) {
+    replaced += run.title.replaced;
   }
   if (replaced > 0) {
     outcome.messages.push_back(run.several ? name + ": " + ReplacedMessage(replaced)
                                            : ReplacedMessage(replaced));
+  }
+  if (run.options.show_text) {
+    outcome.output = FromFieldText(input.title, run.options.encoding) + "\n\n" +
+                     FromFieldText(input.article, run.options.encoding);
+    if (!outcome.output.ends_with('\n')) outcome.output += '\n';
+    return outcome;
   }
   Workspace ws;
   const std::optional<Language> language = RunArticle(input, ws);
@@ -228,9 +329,8 @@ FileOutcome SummarizeFile(const FileRun& run, const std::string& path) {
   }
   // Schema 2 carries the notes on reading the article; the note on an
   // empty summary it makes itself.
-  std::vector<Note> notes = std::move(read.notes);
   if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
-  outcome.output = RenderOutput(run, path, ws, language, replaced, notes);
+  outcome.output = RenderOutput(run, path, ws, language, replaced, notes, source);
   return outcome;
 }
 

@@ -40,8 +40,16 @@ const CLI::Validator kSampleName(
     },
     "", "sample");
 
+// The names of the input formats.
+const CLI::Validator kInputFormatName(
+    [](std::string& value) -> std::string {
+      if (front::InputFormatByName(value)) return "";
+      return front::UnknownInputFormatMessage(value);
+    },
+    "", "format");
+
 void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
-                std::string& sample) {
+                std::string& sample, std::string& input_format) {
   CLI::Option* files =
       app.add_option("FILE", options.files,
                      "the article files, each summarised on its own (with --jsonl, "
@@ -85,7 +93,7 @@ void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
                                    "print one JSON object instead of the summary "
                                    "(one per line and file, with \"file\", for "
                                    "several files)");
-  app.add_flag("--jsonl", options.jsonl,
+  CLI::Option* jsonl = app.add_flag("--jsonl", options.jsonl,
                "read one JSON object {\"title\", \"article\", \"length_class\", "
                "\"title_line\"} per line of one UTF-8 file and print one JSON "
                "result per line, in input order")
@@ -101,6 +109,29 @@ void AddOptions(CLI::App& app, CliOptions& options, std::string& encoding,
                  "place in the article, notes with codes)")
       ->type_name("N")
       ->check(CLI::Range(1, 2));
+  // A batch's articles are text given as text: never sniffed.
+  app.add_option("--input-format", input_format,
+                 "what the files are: auto (default: a web page, DOCX, ODT, EPUB or "
+                 "PDF by content and name, else text), text, html, docx, odt, epub or pdf")
+      ->type_name("FMT")
+      ->check(kInputFormatName)
+      ->excludes(sample_option)
+      ->excludes(jsonl);
+  app.add_flag("--show-text", options.show_text,
+               "print the title, an empty line and the article as they are read "
+               "and summarised, instead of the summary")
+      ->excludes(json)
+      ->excludes(jsonl)
+      ->excludes(sample_option);
+  app.add_option("--max-file-size", options.max_file_mib,
+                 "the largest file read, in MiB (default 64); a text file, and the "
+                 "text read from any file, stay within 16 MiB")
+      ->type_name("MIB")
+      ->check(CLI::Range(1, 1024));
+  app.add_option("--pdf-time-limit", options.pdf_time_limit,
+                 "seconds that pdftotext may take for one PDF file (default 30)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(1, 3600));
   app.add_option("-j,--jobs", options.jobs,
                  "the number of articles (files, or lines with --jsonl) "
                  "summarised at once (default: one per core)")
@@ -138,7 +169,8 @@ ParseOutcome ParseCliOptions(int argc, const char* const* argv) {
                "quillet-cli");
   std::string encoding = "auto";
   std::string sample;
-  AddOptions(app, options, encoding, sample);
+  std::string input_format = "auto";
+  AddOptions(app, options, encoding, sample, input_format);
 
   ParseOutcome outcome;
   try {
@@ -161,6 +193,7 @@ ParseOutcome ParseCliOptions(int argc, const char* const* argv) {
     return outcome;
   }
   options.encoding = *front::EncodingByName(encoding);
+  options.input_format = *front::InputFormatByName(input_format);
   if (!sample.empty()) options.sample = SampleByName(sample);
   outcome.options = std::move(options);
   return outcome;

@@ -13,7 +13,10 @@
 // a file of JSON lines, each holding its own title, article and length
 // class (--length-class then gives the class of lines without one),
 // summarised on --jobs threads. --schema 2 makes the results of --json and
-// --jsonl typed (front/result_v2.h). Parsing is linear in the arguments.
+// --jsonl typed (front/result_v2.h). --input-format says what the files are
+// (auto: found from their content and names: text, a web page, DOCX, ODT,
+// EPUB or PDF); --show-text prints the title and text read instead of the
+// summary. Parsing is linear in the arguments.
 
 #ifndef QUILLET_CLI_CLI_OPTIONS_H_
 #define QUILLET_CLI_CLI_OPTIONS_H_
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "codec/encoding_detect.h"
+#include "front/document_input.h"
 #include "samples/samples.h"
 
 namespace quillet::cli {
@@ -42,6 +46,10 @@ struct CliOptions {
   bool jsonl = false;                      // --jsonl: a batch of JSON lines
   int schema = 1;                          // --schema of --json and --jsonl
   int jobs = 0;                            // --jobs; 0 for one per core
+  front::InputFormat input_format = front::InputFormat::kAuto;
+  bool show_text = false;                  // --show-text: print what is read
+  int max_file_mib = 64;                   // --max-file-size
+  int pdf_time_limit = 30;                 // --pdf-time-limit, in seconds
 
   bool operator==(const CliOptions&) const = default;
 };

@@ -38,25 +38,27 @@ bool ReadAtMost(int fd, std::size_t limit, std::string* bytes) {
 
 // Reads all of fd, named name, into bytes, or sets error.
 bool ReadDescriptor(int fd, const std::string& name, std::string* bytes,
-                    std::string* error) {
+                    std::string* error, std::size_t limit, bool* regular) {
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  const bool is_regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular != nullptr) *regular = is_regular;
+  if (is_regular) {
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > kMaxInputBytes) {
-      *error = name + ": " + TooLargeReason(static_cast<std::size_t>(size));
+    if (size > limit) {
+      *error = name + ": " + TooLargeReason(static_cast<std::size_t>(size), limit);
       return false;
     }
     // One byte more, so that the read that finds the end never grows the
     // buffer: a whole file is read with no copy of what came before.
     bytes->reserve(bytes->size() + static_cast<std::size_t>(size) + 1);
   }
-  if (!ReadAtMost(fd, kMaxInputBytes, bytes)) {
+  if (!ReadAtMost(fd, limit, bytes)) {
     *error = name + ": " + std::strerror(errno);
     return false;
   }
-  if (bytes->size() > kMaxInputBytes) {  // a pipe, or a file that grew
+  if (bytes->size() > limit) {  // a pipe, or a file that grew
     bytes->clear();
-    *error = name + ": " + TooLargeReason(std::nullopt);
+    *error = name + ": " + TooLargeReason(std::nullopt, limit);
     return false;
   }
   return true;
@@ -86,12 +88,11 @@ std::string UnknownEncodingMessage(std::string_view name) {
          "': use auto, utf-8, gbk, gb18030 or utf-16";
 }
 
-std::string TooLargeReason(std::optional<std::size_t> size) {
+std::string TooLargeReason(std::optional<std::size_t> size, std::size_t limit) {
   const std::string amount =
       size ? std::to_string(*size) + " bytes"
-           : "more than " + std::to_string(kMaxInputBytes) + " bytes";
-  return "too large (" + amount + "; the limit is " +
-         std::to_string(kMaxInputBytes >> 20) + " MiB)";
+           : "more than " + std::to_string(limit) + " bytes";
+  return "too large (" + amount + "; the limit is " + std::to_string(limit >> 20) + " MiB)";
 }
 
 std::string InputName(const std::string& path) {
@@ -105,11 +106,12 @@ int OpenInput(const std::string& path, std::string* error) {
   return fd;
 }
 
-bool ReadInput(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadInput(const std::string& path, std::string* bytes, std::string* error,
+               std::size_t limit, bool* regular) {
   bytes->clear();
   const int fd = OpenInput(path, error);
   if (fd < 0) return false;
-  const bool ok = ReadDescriptor(fd, InputName(path), bytes, error);
+  const bool ok = ReadDescriptor(fd, InputName(path), bytes, error, limit, regular);
   if (fd != STDIN_FILENO) close(fd);
   return ok;
 }

@@ -36,8 +36,9 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{16} << 20;
 
 // The message part for an input of size bytes over kMaxInputBytes, or of
 // more than that when size is nullopt (a pipe, which is not read further):
-// "too large (N bytes; the limit is 16 MiB)".
-std::string TooLargeReason(std::optional<std::size_t> size);
+// "too large (N bytes; the limit is 16 MiB)"; limit names another bound.
+std::string TooLargeReason(std::optional<std::size_t> size,
+                           std::size_t limit = kMaxInputBytes);
 
 // How an input is named in messages: "standard input" for "-", else the
 // path itself.
@@ -52,8 +53,11 @@ int OpenInput(const std::string& path, std::string* error);
 // bytes. On failure returns false and sets error to "NAME: reason": the
 // system's reason for a file that cannot be opened or read, TooLargeReason
 // for one over kMaxInputBytes (a regular file is refused by its size,
-// before any of it is read).
-bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
+// before any of it is read). With another limit, files up to it are read
+// (a document may be larger than a text); *regular, when not null, tells
+// whether the input was a regular file, whose size was known.
+bool ReadInput(const std::string& path, std::string* bytes, std::string* error,
+               std::size_t limit = kMaxInputBytes, bool* regular = nullptr);
 
 // The bytes without one final line break (LF, CR LF or a lone CR).
 std::string WithoutFinalLineBreak(std::string bytes);

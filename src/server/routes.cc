@@ -274,6 +274,12 @@ bool ParseRawQuery(std::string_view target, RawQuery* query, std::string* error)
         return false;
       }
       query->encoding = *encoding;
+    } else if (name == "input_format") {
+      query->input_format = front::InputFormatByName(value);
+      if (!query->input_format) {
+        *error = "input_format: " + front::UnknownInputFormatMessage(value);
+        return false;
+      }
     }
   }
   return true;
@@ -380,13 +386,15 @@ std::optional<Response> Routes::Refusal(const RequestHeader& header, Route route
     const std::string type = MediaType(header[http::field::content_type]);
     const bool taken = IsBatch(route)
                            ? IsBatchType(type)
-                           : type == "application/json" || IsRawType(type);
+                           : type == "application/json" || IsRawType(type) ||
+                                 front::FormatOfContentType(type) != front::InputFormat::kAuto;
     if (!taken) {
       return ErrorResponse(
           http::status::unsupported_media_type,
           IsBatch(route)
               ? "the batch is JSON lines: use Content-Type application/x-ndjson"
-              : "use Content-Type application/json, text/plain or application/octet-stream");
+              : "use Content-Type application/json, text/plain, application/octet-stream or "
+                "a document's type (text/html, application/pdf, ...)");
     }
   }
   // A batch streams, so only what is held whole has a size limit.
@@ -457,7 +465,10 @@ Response Routes::Page(const Request& request) const {
 }
 
 Response Routes::Summarize(const Request& request) const {
-  if (IsRawType(MediaType(request[http::field::content_type]))) return SummarizeRaw(request);
+  const std::string type = MediaType(request[http::field::content_type]);
+  if (IsRawType(type) || front::FormatOfContentType(type) != front::InputFormat::kAuto) {
+    return SummarizeRaw(request);
+  }
   std::string result;
   std::string error;
   if (!front::SummarizeJsonObject(request.body(), 0, &result, &error)) {
@@ -480,6 +491,22 @@ Response Routes::SummarizeRaw(const Request& request) const {
   input.length_class = query.length_class;
   std::size_t replaced = 0;
   std::string note;
+  // A document (a web page, DOCX, ODT, EPUB or PDF) is read by its format;
+  // text goes on as text.
+  const std::string type = MediaType(request[http::field::content_type]);
+  front::DocumentOptions document_options;
+  document_options.format = query.input_format.value_or(
+      type == "application/octet-stream" ? front::InputFormat::kAuto
+      : type == "text/plain"             ? front::InputFormat::kText
+                                         : front::FormatOfContentType(type));
+  document_options.content_type = type;
+  front::Document document;
+  if (!front::ReadDocument(request.body(), document_options, &document, &error)) {
+    return ErrorResponse(http::status::bad_request, error);
+  }
+  if (document.format != front::InputFormat::kText) {
+    return SummarizeDocument(query, document);
+  }
   if (!front::ToFieldText(request.body(), query.encoding, "article", &input.article, &replaced,
                           &error, &note)) {
     return ErrorResponse(http::status::bad_request, WithoutName(error));
@@ -506,6 +533,44 @@ Response Routes::SummarizeRaw(const Request& request) const {
   body += ",\"replaced\":" + std::to_string(replaced) + "}";
   Response response = TextResponse("application/json", std::move(body));
   // ASCII only, so that the header needs no encoding of its own.
+  response.set("Quillet-Notes", Dump(notes, true));
+  return response;
+}
+
+Response Routes::SummarizeDocument(const RawQuery& query,
+                                   const front::Document& document) const {
+  front::ArticleInput input;
+  input.length_class = query.length_class;
+  std::size_t replaced = 0;
+  std::string error;
+  GbkText title;
+  if (!front::DocumentToFields(document, &title, &input.article, &replaced, &error)) {
+    return ErrorResponse(http::status::bad_request, error);
+  }
+  if (!query.title.empty()) {
+    if (!front::ToFieldText(query.title, front::Encoding::kUtf8, "title", &input.title,
+                            &replaced, &error)) {
+      return ErrorResponse(http::status::bad_request, error);
+    }
+  } else if (title.empty() && query.title_line) {
+    front::TitledArticle titled = front::SplitTitleLine(input.article);
+    input.title = std::move(titled.title);
+    input.article = std::move(titled.article);
+  } else {
+    input.title = std::move(title);
+  }
+  ordered_json notes = ordered_json::array();
+  if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
+  Workspace ws;
+  const std::optional<Language> language = front::RunArticle(input, ws);
+  std::string body = "{\"format\":\"";
+  body += front::InputFormatName(document.format);
+  body += "\",\"title\":";
+  front::AppendJsonString(body, FieldToUtf8(input.title));
+  body += ',';
+  front::AppendWorkspaceJsonMembers(body, ws, language);
+  body += ",\"replaced\":" + std::to_string(replaced) + "}";
+  Response response = TextResponse("application/json", std::move(body));
   response.set("Quillet-Notes", Dump(notes, true));
   return response;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "front/document_input.h"
 #include "front/read_input.h"
 #include "server/metrics.h"
 #include "server/origin_policy.h"
@@ -74,6 +75,9 @@ struct RawQuery {
   int length_class = 0;
   bool title_line = false;
   front::Encoding encoding = front::Encoding::kAuto;
+  // input_format=...; nullopt leaves it to the Content-Type (text/plain is
+  // text, application/octet-stream is sniffed, a document type is that).
+  std::optional<front::InputFormat> input_format;
 };
 
 // The query of target parsed, or false with error set.
@@ -129,6 +133,9 @@ class Routes {
  private:
   Response Summarize(const Request& request) const;
   Response SummarizeRaw(const Request& request) const;
+  // The raw route for a document already read: its title unless the query
+  // gives one, and "format" and "title" before the result's members.
+  Response SummarizeDocument(const RawQuery& query, const front::Document& document) const;
 
   std::optional<Response> Refusal(const RequestHeader& header, Route route) const;
   Response Preflight(const RequestHeader& header, Route route, bool allowed) const;

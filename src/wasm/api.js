@@ -1,6 +1,6 @@
 // The JavaScript API of the WebAssembly module, appended to emscripten's
 // glue (whose factory is QuilletWasm): createQuillet(options) resolves to
-// {summarize, summarizeFile, samples, version}. Texts cross into the
+// {summarize, summarizeFile, samples, extractDocument, version}. Texts cross into the
 // module's memory as UTF-8 once each way; the work is the C++ entry points'
 // of quillet_wasm.cc. See "The JavaScript module" in the README.
 
@@ -137,6 +137,20 @@ var createQuillet = (function (factory) {
     function samples() {
       return take(module._quillet_samples());
     }
+    // kind: "html", "docx", "odt", "epub" or "archive"; packed: the string
+    // that document.js builds from the browser's parsers. Resolves nothing:
+    // returns {format, title, text} or {error}.
+    function extractDocument(kind, packed) {
+      var kindText = putString(String(kind));
+      var data = putString(String(packed));
+      try {
+        return take(module._quillet_extract_document(kindText.pointer, kindText.size,
+                                                     data.pointer, data.size));
+      } finally {
+        module._free(kindText.pointer);
+        module._free(data.pointer);
+      }
+    }
 
     var versionPointer = module._quillet_version();
     var end = versionPointer;
@@ -147,6 +161,7 @@ var createQuillet = (function (factory) {
       summarize: summarize,
       summarizeFile: summarizeFile,
       samples: samples,
+      extractDocument: extractDocument,
       version: version,
     });
   }

@@ -21,6 +21,7 @@
 #include "front/json_output.h"
 #include "front/jsonl_line.h"
 #include "front/notes.h"
+#include "front/packed_document.h"
 #include "front/read_input.h"
 #include "front/result_v2.h"
 #include "front/run_article.h"
@@ -168,6 +169,25 @@ std::string SummarizeFile(std::string_view bytes, std::string_view options_json)
   return result;
 }
 
+// extractDocument(): a document packed by the page (front/packed_document.h)
+// read into {"format", "title", "text"}, the text's lines joined by "\n",
+// as the native readers read the same file; or an error object.
+std::string ExtractDocument(std::string_view kind, std::string_view packed) {
+  std::string format;
+  front::DocumentText text;
+  std::string error;
+  if (!front::ReadPackedDocument(kind, packed, &format, &text, &error)) return ErrorObject(error);
+  if (text.text.size() > front::kMaxInputBytes) {
+    return ErrorObject("the text read is " + front::TooLargeReason(text.text.size()));
+  }
+  ordered_json result = ordered_json::object();
+  result["format"] = format;
+  result["title"] = text.title;
+  result["text"] = text.text.empty() ? text.text : text.text + "\n";
+  return Dump(result);
+}
+
+
 std::string Summarize(std::string_view input_json, int schema) {
   std::string result;
   std::string error;
@@ -229,6 +249,16 @@ const char* quillet_summarize_file(const char* bytes, std::size_t size, const ch
   return quillet::wasm::Answer([&] {
     return quillet::wasm::SummarizeFile(std::string_view(bytes, size),
                                         std::string_view(options, options_size));
+  });
+}
+
+// extractDocument(): the kind ("html", "docx", "odt", "epub", "archive")
+// and the packed document.
+const char* quillet_extract_document(const char* kind, std::size_t kind_size,
+                                     const char* packed, std::size_t packed_size) {
+  return quillet::wasm::Answer([&] {
+    return quillet::wasm::ExtractDocument(std::string_view(kind, kind_size),
+                                          std::string_view(packed, packed_size));
   });
 }
 

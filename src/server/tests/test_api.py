@@ -254,6 +254,39 @@ def test_raw_refusal_is_the_cli_message(server, tmp_path):
     assert got == 400 and error_of(body) == message
 
 
+DOCUMENT_TYPES = {
+    "html": "text/html; charset=utf-8",
+    "docx": "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+    "odt": "application/vnd.oasis.opendocument.text",
+    "epub": "application/epub+zip",
+}
+
+
+@pytest.mark.parametrize("fmt", sorted(DOCUMENT_TYPES))
+def test_raw_documents_read_as_the_cli_reads_them(server, tmp_path, fmt):
+    article = dict(corpus_articles())["en_coast"].decode()
+    title, _, text = article.partition("\n")
+    source = tmp_path / "article.md"
+    source.write_text(text.strip().replace("\n", "\n\n") + "\n")
+    document = tmp_path / f"article.{fmt}"
+    subprocess.run(["/usr/bin/pandoc", "-f", "markdown-smart", "--metadata", f"title={title}",
+                    *(["-s"] if fmt == "html" else []), "-o", document, source], check=True)
+    status, out, _ = run_cli("--json", document)
+    assert status == 0
+    for content_type in (DOCUMENT_TYPES[fmt], "application/octet-stream"):
+        got, _, body = server.request("POST", "/v1/summarize", document.read_bytes(),
+                                      {"Content-Type": content_type})
+        assert got == 200
+        result = json.loads(body)
+        assert result.pop("replaced") == 0
+        assert result["format"] == fmt and result["title"] == title
+        assert json.dumps(result, ensure_ascii=False, separators=(",", ":")).encode() + b"\n" == out
+    # Text given as text is never sniffed: the page's tags stay words.
+    if fmt == "html":
+        got, _, body = server.request("POST", "/v1/summarize", document.read_bytes(), TEXT)
+        assert got == 200 and "format" not in json.loads(body)
+
+
 # --- batches -----------------------------------------------------------------
 
 def test_batch_is_the_cli_batch_byte_for_byte(server, tmp_path):

@@ -1,0 +1,260 @@
+// Runs quillet-cli on documents rather than text files: web pages, DOCX,
+// ODT and EPUB made by pandoc from the benchmark's articles must give the
+// plain text's summary and title; hostile files are refused with a clear
+// message in bounded time and memory.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_util.h"
+
+namespace quillet {
+namespace {
+
+using nlohmann::json;
+using testing::ProcessResult;
+using testing::RunCli;
+using testing::RunProcess;
+
+namespace fs = std::filesystem;
+
+// A folder of its own in the temporary folder, removed with its files.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quillet-docs-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A benchmark article: its title line and its paragraphs, one a line.
+struct Article {
+  std::string title;
+  std::vector<std::string> paragraphs;
+};
+
+Article LoadArticle(const std::string& name) {
+  std::istringstream in(ReadFile(fs::path(QUILLET_SOURCE_DIR) / "bench" / "corpus" / name));
+  Article article;
+  std::string line;
+  std::getline(in, article.title);
+  while (std::getline(in, line)) {
+    if (!line.empty()) article.paragraphs.push_back(line);
+  }
+  return article;
+}
+
+json Parse(const ProcessResult& result) {
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  return json::parse(result.out);
+}
+
+TEST(CliDocumentsTest, PandocDocumentsGiveThePlainTextsSummaryAndTitle) {
+  TempDir dir;
+  for (const char* name : {"en_ferry.txt", "en_library.txt", "zh_battery.txt", "zh_harvest.txt"}) {
+    const Article article = LoadArticle(name);
+    const fs::path text = dir.path() / "article.txt";
+    std::string plain;
+    std::string markdown;
+    for (const std::string& p : article.paragraphs) {
+      plain += p + "\n";
+      markdown += p + "\n\n";
+    }
+    WriteFile(text, plain);
+    const fs::path source = dir.path() / "article.md";
+    WriteFile(source, markdown);
+    const json expected = Parse(RunCli({"--title", article.title, "--json", text.string()}));
+    for (const char* format : {"html", "docx", "odt", "epub"}) {
+      const fs::path document = dir.path() / (std::string("article.") + format);
+      std::vector<std::string> pandoc = {"/usr/bin/pandoc", "-f", "markdown-smart",
+                                         "--metadata", "title=" + article.title,
+                                         "-o", document.string(), source.string()};
+      if (std::string(format) == "html") pandoc.insert(pandoc.begin() + 1, "-s");
+      const ProcessResult made = RunProcess(pandoc);
+      ASSERT_EQ(made.exit_status, 0) << made.err;
+      json got = Parse(RunCli({"--json", document.string()}));
+      EXPECT_EQ(got["format"], format);
+      EXPECT_EQ(got["title"], article.title) << name << " " << format;
+      got.erase("format");
+      got.erase("title");
+      EXPECT_EQ(got, expected) << name << " as " << format;
+    }
+  }
+}
+
+TEST(CliDocumentsTest, ShowTextPrintsWhatIsSummarised) {
+  const testing::TempFile page(
+      "<!doctype html><html><head><title>Ferry opens | Daily</title></head><body>"
+      "<nav><a href='/'>Home</a></nav><article><h1>Ferry opens</h1>"
+      "<p>The ferry crossed the bay, quickly.</p><p>\xE6\x96\xB0\xE8\x88\xB9\xE5\xBC\x80"
+      "\xE9\x80\x9A\xE3\x80\x82</p></article><footer>(c) Daily</footer></body></html>");
+  ProcessResult result = RunCli({"--show-text", page.path()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Ferry opens\n\nThe ferry crossed the bay, quickly.\n\xE6\x96\xB0\xE8\x88\xB9"
+            "\xE5\xBC\x80\xE9\x80\x9A\xE3\x80\x82\n");
+  result = RunCli({"--show-text", "-e", "gbk", page.path()});
+  EXPECT_EQ(result.out.substr(result.out.size() - 11), "\xD0\xC2\xB4\xAC\xBF\xAA\xCD\xA8\xA1\xA3\n");
+  // A title given wins over the page's.
+  result = RunCli({"--show-text", "--title", "Mine", page.path()});
+  EXPECT_TRUE(result.out.starts_with("Mine\n\nThe ferry")) << result.out;
+
+  // Plain text: as given, and --json keeps today's members.
+  const testing::TempFile text("<p>Tags in a text file stay words.</p>\n");
+  result = RunCli({"--show-text", "--title", "T", text.path()});
+  EXPECT_EQ(result.out, "T\n\n<p>Tags in a text file stay words.</p>\n");
+  const json plain = Parse(RunCli({"--json", text.path()}));
+  EXPECT_FALSE(plain.contains("format"));
+  // Forced: the page read as text keeps its tags.
+  result = RunCli({"--show-text", "--input-format", "text", page.path()});
+  EXPECT_NE(result.out.find("<nav>"), std::string::npos);
+}
+
+// A zip archive made by Python's zipfile: members given as name=text, or
+// name=@N for N MiB of spaces.
+void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n";
+  for (const auto& [name, text] : members) {
+    if (text.starts_with("@")) {
+      script += "with z.open(" + json(name).dump() + ", 'w', force_zip64=True) as f:\n"
+                "    for _ in range(" + text.substr(1) + "): f.write(b' ' * (1 << 20))\n";
+    } else {
+      script += "z.writestr(" + json(name).dump() + ", " + json(text).dump() + ")\n";
+    }
+  }
+  script += "z.close()\n";
+  const ProcessResult made = RunProcess({"/usr/bin/python3", "-c", script, path.string()});
+  ASSERT_EQ(made.exit_status, 0) << made.err;
+}
+
+TEST(CliDocumentsTest, HostileFilesAreRefusedWithAClearMessage) {
+  TempDir dir;
+  const fs::path bomb = dir.path() / "bomb.docx";
+  MakeZip(bomb, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "@200"}});
+  EXPECT_LT(fs::file_size(bomb), 1u << 20);
+  ProcessResult result = RunCli({bomb.string()});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("zip bomb"), std::string::npos) << result.err;
+
+  const fs::path entities = dir.path() / "entities.docx";
+  std::string lol = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char c = 'b'; c <= 'j'; ++c) {
+    lol += std::string("<!ENTITY ") + c + " \"" + std::string(10, '&') + "\">";
+  }
+  lol += "]><w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>&j;</w:t></w:r></w:p></w:body></w:document>";
+  MakeZip(entities, {{"word/document.xml", lol}});
+  result = RunCli({entities.string()});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("entity expansion"), std::string::npos) << result.err;
+
+  // 100,000 levels of nesting: read, flattened.
+  std::string deep = "<!doctype html><title>Deep</title>";
+  for (int i = 0; i < 100000; ++i) deep += i % 2 ? "<div>" : "<span>";
+  deep += "<p>The text at the bottom, read all the same.</p>";
+  const fs::path deep_page = dir.path() / "deep.html";
+  WriteFile(deep_page, deep);
+  result = RunCli({"--show-text", deep_page.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "Deep\n\nThe text at the bottom, read all the same.\n");
+
+  // A 50 MB page of 850,000 paragraphs is refused before it is parsed;
+  // one over the file limit is refused unread.
+  std::string big = "<!doctype html><title>Big</title><body>";
+  const std::string paragraph = "<p>The same sentence of a long page, again and again.</p>\n";
+  while (big.size() < 50'000'000) big += paragraph;
+  const fs::path big_page = dir.path() / "big.html";
+  WriteFile(big_page, big);
+  result = RunCli({"--json", big_page.string()});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("too many elements (862071; the limit is 200000)"), std::string::npos)
+      << result.err;
+  result = RunCli({"--max-file-size", "16", big_page.string()});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("too large (50000"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("the limit is 16 MiB"), std::string::npos) << result.err;
+
+  // A zip that is none of the formats stays refused.
+  const fs::path other = dir.path() / "other.zip";
+  MakeZip(other, {{"readme.txt", "hello"}});
+  result = RunCli({other.string()});
+  EXPECT_EQ(result.exit_status, 2);
+}
+
+// A PDF of one page holding the text "Ferry opens today, on time." and the
+// title in its information dictionary; pdftotext rebuilds the offsets.
+const char kPdf[] =
+    "%PDF-1.4\n"
+    "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+    "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+    "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+    "/Resources << /Font << /F1 5 0 R >> >> >> endobj\n"
+    "4 0 obj << /Length 58 >> stream\n"
+    "BT /F1 12 Tf 72 700 Td (Ferry opens today, on time.) Tj ET\n"
+    "endstream endobj\n"
+    "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+    "6 0 obj << /Title (The ferry) >> endobj\n"
+    "trailer << /Root 1 0 R /Info 6 0 R >>\n"
+    "%%EOF\n";
+
+TEST(CliDocumentsTest, PdfThroughPdftotextWithinItsLimits) {
+  TempDir dir;
+  const fs::path pdf = dir.path() / "ferry.pdf";
+  WriteFile(pdf, kPdf);
+  ProcessResult result = RunCli({"--show-text", pdf.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "The ferry\n\nFerry opens today, on time.\n");
+
+  // Stand-ins for pdftotext found first on PATH: one that never ends, one
+  // that fails; and none at all.
+  const fs::path bin = dir.path() / "bin";
+  fs::create_directory(bin);
+  const std::string old_path = getenv("PATH");
+  const auto with_program = [&](const std::string& script) {
+    WriteFile(bin / "pdftotext", "#!/bin/sh\n" + script);
+    fs::permissions(bin / "pdftotext", fs::perms::owner_all);
+    setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+    ProcessResult r = RunCli({"--pdf-time-limit", "1", pdf.string()});
+    setenv("PATH", old_path.c_str(), 1);
+    return r;
+  };
+  result = with_program("exec sleep 60\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("time limit of 1 seconds"), std::string::npos) << result.err;
+  result = with_program("echo broken >&2; exit 3\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("exit status 3"), std::string::npos) << result.err;
+  setenv("PATH", bin.string().c_str(), 1);
+  fs::remove(bin / "pdftotext");
+  result = RunCli({pdf.string()});
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("poppler-utils"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace quillet

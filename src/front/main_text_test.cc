@@ -1,0 +1,177 @@
+#include "front/main_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front/doc_tree.h"
+#include "front/document_input.h"
+#include "front/html_reader.h"
+#include "front/pdf_reader.h"
+
+namespace quillet::front {
+namespace {
+
+DocTree Parse(const std::string& html) {
+  DocTree tree;
+  std::string error;
+  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
+  return tree;
+}
+
+// A news page as sites make them: the article among a menu, share buttons,
+// a sidebar of links, readers' comments, a footer, a script and a hidden
+// box.
+const char kNewsPage[] = R"(<!doctype html>
+<html><head><title>Harbour ferry opens - The Daily Post</title>
+<script>var tracking = "Tracking code, never text.";</script>
+<style>p { color: red; }</style></head>
+<body>
+<header class="site-header"><nav class="main-menu"><ul>
+  <li><a href="/">Home</a></li><li><a href="/world">World</a></li>
+  <li><a href="/sport">Sport</a></li></ul></nav></header>
+<div class="layout">
+ <div class="article-body">
+  <h1>Harbour ferry opens</h1>
+  <div class="share-buttons"><a href="#">Share on social media</a> <a href="#">Email</a></div>
+  <p>The harbour ferry carried its first passengers on Monday, crossing the bay in fifteen minutes.</p>
+  <p>City officials said the boats, built at a local yard, would run every twenty minutes, seven days a week.</p>
+  <h2>What riders said</h2>
+  <p>Commuters who usually drive said the crossing was calm, quick, and cheaper than parking downtown.</p>
+  <ul><li>Fares match a bus ticket, for three years.</li><li>Bicycles ride free, in the morning and evening.</li></ul>
+  <div style="display: none">Subscribe now to read more, it is hidden anyway.</div>
+ </div>
+ <aside class="sidebar"><h3>Most read</h3><ul>
+  <li><a href="/a">Mayor opens new park, crowds gather</a></li>
+  <li><a href="/b">Storm warning for the weekend, officials say</a></li></ul></aside>
+ <div id="comments" class="comments"><p>What a wonderful idea, I will take the ferry every day now.</p></div>
+</div>
+<footer><p>Copyright 2026 The Daily Post, all rights reserved.</p></footer>
+</body></html>)";
+
+TEST(MainTextTest, KeepsTheArticleAndLeavesOutWhatSurroundsIt) {
+  const DocumentText text = ExtractMainText(Parse(kNewsPage));
+  EXPECT_EQ(text.title, "Harbour ferry opens");
+  EXPECT_EQ(text.text,
+            "The harbour ferry carried its first passengers on Monday, crossing the bay in "
+            "fifteen minutes.\n"
+            "City officials said the boats, built at a local yard, would run every twenty "
+            "minutes, seven days a week.\n"
+            "What riders said\n"
+            "Commuters who usually drive said the crossing was calm, quick, and cheaper than "
+            "parking downtown.\n"
+            "Fares match a bus ticket, for three years.\n"
+            "Bicycles ride free, in the morning and evening.");
+}
+
+TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
+  const struct {
+    const char* head;
+    const char* body;
+    const char* title;
+  } kCases[] = {
+      {R"(<meta property="og:title" content="From  og:title"><title>Other | Site</title>)",
+       "<h1>Heading</h1>", "From og:title"},
+      {"<title>The Site | Storm hits the coast</title>", "<h1>Storm hits the coast</h1>",
+       "Storm hits the coast"},
+      {"<title>Storm hits the coast tonight - Site</title>", "<h1>Other</h1>",
+       "Storm hits the coast tonight"},
+      {"<title>风暴袭击沿海地区_新闻中心_某某网</title>", "", "风暴袭击沿海地区"},
+      {"<title>No separator here</title>", "", "No separator here"},
+      {"", "<h1>Only heading</h1>", "Only heading"},
+      {"", "", ""},
+  };
+  for (const auto& c : kCases) {
+    const std::string page = std::string("<!doctype html><html><head>") + c.head +
+                             "</head><body>" + c.body + "<p>Some text, here.</p></body></html>";
+    EXPECT_EQ(PageTitle(Parse(page)), c.title) << page;
+  }
+}
+
+// The browser module builds the tree from DOMParser's and hands it over in
+// the serialised form: the same tree must give the same text.
+TEST(DocTreeTest, SerialisedTreeGivesTheSameText) {
+  const DocTree tree = Parse(kNewsPage);
+  const std::string serialized = SerializeTree(tree);
+  bool overflowed = true;
+  const DocTree again = ParseSerializedTree(serialized, &overflowed);
+  EXPECT_FALSE(overflowed);
+  EXPECT_EQ(SerializeTree(again), serialized);
+  EXPECT_EQ(ExtractMainText(again).text, ExtractMainText(tree).text);
+  EXPECT_EQ(ExtractMainText(again).title, ExtractMainText(tree).title);
+}
+
+TEST(DocTreeTest, NestingBeyondTheCapIsFlattenedTextKept) {
+  DocTreeBuilder builder;
+  for (int i = 0; i < 5000; ++i) builder.Start("div");
+  builder.Text("deep text");
+  for (int i = 0; i < 5000; ++i) builder.End();
+  builder.Text("after");
+  const DocTree tree = builder.Finish();
+  EXPECT_EQ(builder.deepest(), 5000);
+  EXPECT_EQ(tree.nodes.size(), 1u + kMaxDepth + 2u);
+  EXPECT_EQ(VisibleText(tree), "deep text\nafter");
+}
+
+TEST(HtmlReaderTest, DeepPagesAndEncodings) {
+  std::string deep = "<!doctype html><body>";
+  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  deep += "<p>Deep text, still read.</p>";
+  const DocTree tree = Parse(deep);
+  EXPECT_EQ(VisibleText(tree), "Deep text, still read.");
+
+  // GBK declared, GBK undeclared (read as GB18030), windows-1252 declared.
+  EXPECT_EQ(HtmlToUtf8("<meta charset=gbk><p>\xD6\xD0\xCE\xC4</p>"),
+            "<meta charset=gbk><p>\xE4\xB8\xAD\xE6\x96\x87</p>");
+  EXPECT_EQ(HtmlToUtf8("<p>\xD6\xD0\xCE\xC4</p>"), "<p>\xE4\xB8\xAD\xE6\x96\x87</p>");
+  EXPECT_EQ(HtmlToUtf8(R"(<meta http-equiv="Content-Type" content="text/html; charset=ISO-8859-1"><p>caf)"
+                       "\xE9</p>"),
+            R"(<meta http-equiv="Content-Type" content="text/html; charset=ISO-8859-1"><p>caf)"
+            "\xC3\xA9</p>");
+  EXPECT_EQ(HtmlToUtf8(std::string("\xFF\xFE<\0p\0>\0", 8)), "<p>");
+}
+
+TEST(DocumentInputTest, SniffingIsConservative) {
+  const struct {
+    const char* bytes;
+    const char* name;
+    const char* content_type;
+    InputFormat format;
+  } kCases[] = {
+      {"  \n<!DOCTYPE html><p>x", "a.txt", "", InputFormat::kHtml},
+      {"<HTML><body>x", "", "", InputFormat::kHtml},
+      {"<?xml version=\"1.0\"?>\n<!-- saved -->\n<html xmlns=\"x\">", "", "", InputFormat::kHtml},
+      {"<?xml version=\"1.0\"?><note>x</note>", "", "", InputFormat::kText},
+      {"<p>A paragraph in tags is still text</p>", "", "", InputFormat::kText},
+      {"Tags <html> later in a text", "", "", InputFormat::kText},
+      {"<p>named as a page</p>", "saved.HTM", "", InputFormat::kHtml},
+      {"<p>sent as a page</p>", "", "text/html; charset=utf-8", InputFormat::kHtml},
+      {"%PDF-1.4 ...", "", "", InputFormat::kPdf},
+      {"PK\x03\x04 not really a zip", "", "", InputFormat::kText},
+      {"plain words", "", "text/plain", InputFormat::kText},
+  };
+  for (const auto& c : kCases) {
+    DocumentOptions options;
+    options.name = c.name;
+    options.content_type = c.content_type;
+    EXPECT_EQ(SniffFormat(c.bytes, options), c.format) << c.bytes;
+  }
+  EXPECT_EQ(FormatOfContentType("application/vnd.openxmlformats-officedocument."
+                                "wordprocessingml.document"),
+            InputFormat::kDocx);
+  EXPECT_EQ(FormatOfContentType("application/epub+zip"), InputFormat::kEpub);
+  EXPECT_EQ(FormatOfContentType("Application/XHTML+XML"), InputFormat::kHtml);
+}
+
+TEST(PdfReaderTest, LinesJoinIntoParagraphs) {
+  EXPECT_EQ(JoinPdfLines("The ferry crossed\nthe bay in fif-\nteen minutes.\n\nNext para-\n"
+                         "graph here.\fA new page\nstarts here.\n"),
+            "The ferry crossed the bay in fifteen minutes.\nNext paragraph here.\n"
+            "A new page starts here.");
+  EXPECT_EQ(JoinPdfLines("\xE4\xB8\xAD\xE6\x96\x87\n\xE6\x96\x87\xE5\xAD\x97\n"),
+            "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97");
+  EXPECT_EQ(JoinPdfLines("well-\nKnown"), "well- Known");
+}
+
+}  // namespace
+}  // namespace quillet::front
