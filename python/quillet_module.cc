@@ -451,7 +451,7 @@ Summary SummarizeDocument(py::handle article, py::handle title, py::handle lengt
       input.title = std::move(document_title);
     }
     if (!problem && (document.format == front::InputFormat::kText || !title_arg.bytes.empty()) &&
-        !front::ToFieldText(title_arg.bytes, title_arg.encoding, "title", &input.title, &replaced,
+        !front::ToFieldText(title_arg.bytes, title_arg.is_bytes ? front::Encoding::kGbk : front::Encoding::kUtf8, "title", &input.title, &replaced,
                             &error)) {
       problem = Problem{PyExc_ValueError, error};
     }
@@ -516,7 +516,7 @@ py::object Summarize(py::handle article, py::handle title, py::handle length_cla
   if (!format) throw py::value_error("input_format: " + front::UnknownInputFormatMessage(input_format));
   // Text given as text is never sniffed: the call of old, unchanged.
   if (*format != front::InputFormat::kText) {
-    if (!py::int_(schema).equal(py::int_(1))) {
+    if (!py::reinterpret_borrow<py::object>(schema).equal(py::int_(1))) {
       throw py::value_error("input_format: a document is summarised with schema=1 only");
     }
     return py::cast(SummarizeDocument(article, title, length_class, *format));
