@@ -22,7 +22,6 @@ namespace quillet::front {
 namespace {
 
 constexpr std::size_t kLinesInFlightPerJob = 64;
-constexpr std::size_t kBytesInFlight = std::size_t{64} << 20;
 
 struct InputLine {
   std::size_t number = 0;
@@ -176,6 +175,8 @@ class Batch {
       : default_length_class_(options.default_length_class),
         schema_(options.schema),
         max_lines_(kLinesInFlightPerJob * static_cast<std::size_t>(options.jobs)),
+        max_bytes_(options.bytes_in_flight),
+        article_slots_(options.article_slots),
         out_(out),
         out_name_(out_name) {}
 
@@ -196,9 +197,10 @@ class Batch {
 
   bool HasRoomFor(std::size_t bytes) const {
     return read_ - written_ < max_lines_ &&
-           (bytes_ == 0 || bytes_ + bytes <= kBytesInFlight);
+           (bytes_ == 0 || bytes_ + bytes <= max_bytes_);
   }
   bool NextIsDone() const { return results_.count(written_ + 1) != 0; }
+  std::string Summarized(const InputLine& line);
   void Stop(std::unique_lock<std::mutex>& lock);
   void WriteDone(std::unique_lock<std::mutex>& lock);
   bool WriteOne(std::unique_lock<std::mutex>& lock);
@@ -209,6 +211,8 @@ class Batch {
   const int default_length_class_;
   const int schema_;
   const std::size_t max_lines_;
+  const std::size_t max_bytes_;
+  std::counting_semaphore<>* const article_slots_;
   BatchOutput& out_;
   const std::string out_name_;
 
@@ -248,6 +252,19 @@ void Batch::Read(LineReader& reader) {
   }
 }
 
+// The result of a line, summarised holding an article slot when there are
+// slots; the slot is given back before the result waits to be written, so
+// that a slow reader of the output holds none.
+std::string Batch::Summarized(const InputLine& line) {
+  if (article_slots_ == nullptr) return ResultOf(line, default_length_class_, schema_);
+  article_slots_->acquire();
+  struct Release {
+    std::counting_semaphore<>* slots;
+    ~Release() { slots->release(); }
+  } release{article_slots_};
+  return ResultOf(line, default_length_class_, schema_);
+}
+
 void Batch::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -257,7 +274,7 @@ void Batch::Work() {
     lines_.pop_front();
     lock.unlock();
     const std::size_t number = line.number;
-    Result result{ResultOf(line, default_length_class_, schema_), line.text.size()};
+    Result result{Summarized(line), line.text.size()};
     line = InputLine();  // the text is not needed while the result waits
     lock.lock();
     results_.emplace(number, std::move(result));

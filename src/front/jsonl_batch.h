@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ struct BatchOptions {
   int jobs = 1;                  // worker threads, 1 or more
   int default_length_class = 0;  // for lines without "length_class"
   int schema = 1;                // of the results: 1, or 2 (result_v2.h)
+  // Bytes of lines read but not yet written; a line longer than this is
+  // still taken when it is the only one.
+  std::size_t bytes_in_flight = std::size_t{64} << 20;
+  // When set, each article is summarised holding one of these slots, so
+  // that a process running several batches (a server) bounds the articles
+  // summarised at once, and so their memory, across all of them.
+  std::counting_semaphore<>* article_slots = nullptr;
 };
 
 // Where the bytes of a batch come from. Read is called on one thread, the

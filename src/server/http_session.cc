@@ -39,6 +39,10 @@ constexpr std::size_t kReadBufferLimit = 64 * 1024;
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t kBatchChunk = 64 * 1024;
 constexpr std::size_t kBatchInputLimit = std::size_t{1} << 20;
+// Lines a batch reads ahead of what it has written (one longer line is
+// still taken alone): enough for its threads to keep busy on news
+// articles, little beside the body memory.
+constexpr std::size_t kBatchBytesAhead = std::size_t{4} << 20;
 // Unsent answer a batch may hold, when the memory budget has room for it:
 // a client that sends all of a batch before it reads the answer (as most
 // simple HTTP clients do) gets an answer of up to this size; a larger one
@@ -352,7 +356,9 @@ void Session::Dispatch(Request request, BudgetHold hold) {
   context_.metrics.SummaryStarted();
   asio::post(context_.pool, [self = shared_from_this(), route = route_,
                              request = std::move(request), hold = std::move(hold)]() mutable {
+    self->context_.article_slots.acquire();
     Response response = AnswerSafely(self->context_.routes, route, request);
+    self->context_.article_slots.release();
     // The body is let go here, on the thread that ran it, before the
     // answer is sent; after a long one the free memory is given back here
     // too, off the I/O thread, as that walks the whole heap.
@@ -478,6 +484,8 @@ void Session::StartBatch() {
   front::BatchOptions options;
   options.jobs = context_.jobs;
   if (route_ == Route::kBatchV2) options.schema = front::kResultSchema;
+  options.bytes_in_flight = kBatchBytesAhead;
+  options.article_slots = &context_.article_slots;
   std::thread([self = shared_from_this(), pipe = batch_->pipe, options]() mutable {
     std::string error;
     bool ok = false;

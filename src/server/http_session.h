@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 
 #include "server/memory_budget.h"
 #include "server/metrics.h"
@@ -39,7 +40,7 @@ struct ServerContext {
   ServerContext(const ServerOptions& options, const Routes& routes, Metrics& metrics,
                 boost::asio::thread_pool& pool, int jobs)
       : options(options), routes(routes), metrics(metrics), pool(pool), jobs(jobs),
-        budget(BodyMemory(options)) {}
+        budget(BodyMemory(options)), article_slots(jobs) {}
 
   const ServerOptions& options;
   const Routes& routes;
@@ -47,6 +48,9 @@ struct ServerContext {
   boost::asio::thread_pool& pool;
   int jobs;                           // threads of each batch
   MemoryBudget budget;                // bodies and batch answers held
+  // Articles summarised at once, by the summary pool and every batch
+  // together: --jobs of them, so that their memory is --jobs articles'.
+  std::counting_semaphore<> article_slots;
   std::atomic<bool> stopping{false};  // no new requests; close when idle
 
   // Batch threads still running, for the shutdown to wait on.
