@@ -1,8 +1,9 @@
 # make run   install what is missing, build, start the window
 # make test  install what is missing, build, run every test: the plain
-#            build, the same tests under AddressSanitizer and
-#            UndefinedBehaviorSanitizer, each fuzz target for 20 s, and the
-#            WebAssembly module's tests under Node
+#            build, the core's and the command line's tests built for
+#            arm64 and run under qemu, the same tests under AddressSanitizer
+#            and UndefinedBehaviorSanitizer, each fuzz target for 20 s, and
+#            the WebAssembly module's tests under Node
 # make fuzz  run each fuzz target for FUZZ_SECONDS (default 600)
 # make bench build Release and print the benchmark table
 # make package  build the Debian package build/quillet_<version>_<arch>.deb
@@ -19,7 +20,8 @@ LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz fuzz bench \
+.PHONY: all deps build build-asan build-fuzz build-arm64 run test test-plain test-asan test-fuzz \
+        test-arm64 fuzz bench \
         package install uninstall clean wasm test-wasm
 
 all: build wasm
@@ -40,13 +42,27 @@ build-fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
+# The core's and the command line's tests for arm64 (Debian's cross
+# compiler; no window, server or Python module). The GBK tables come from
+# the plain build's generator, as the cross C library has no code page 936.
+build-arm64: build
+	@cmake -S . -B build-arm64 $(LAUNCHER) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_BUILD_APP=OFF -DQUILLET_BUILD_BENCH=OFF \
+	  -DQUILLET_BUILD_PYTHON=OFF -DQUILLET_BUILD_SERVER=OFF \
+	  -DQUILLET_GBK_TABLES_GENERATOR=$(abspath $(BUILD))/bin/quillet_make_gbk_tables >/dev/null
+	@cmake --build build-arm64 --target quillet_tests -j $(JOBS)
+
 run: build
 	@scripts/run-window $(BUILD)
 
-test: test-plain test-asan test-fuzz test-wasm
+test: test-plain test-arm64 test-asan test-fuzz test-wasm
 
 test-plain: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Under qemu-aarch64, each shard of the test binary in a process of its own.
+test-arm64: build-arm64
+	@ctest --test-dir build-arm64 --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -67,7 +83,7 @@ fuzz: build-fuzz
 wasm test-wasm: export NODE_PATH := /usr/share/nodejs
 wasm: build
 	@emcmake cmake -S . -B build-wasm $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release \
-	  -DQUILLET_MAKE_GBK_TABLES=$(CURDIR)/$(BUILD)/bin/quillet_make_gbk_tables \
+	  -DQUILLET_GBK_TABLES_GENERATOR=$(CURDIR)/$(BUILD)/bin/quillet_make_gbk_tables \
 	  -DQUILLET_CLI=$(CURDIR)/$(BUILD)/bin/quillet-cli >/dev/null
 	@cmake --build build-wasm --target quillet_wasm -j $(JOBS)
 	@mkdir -p $(BUILD)/web
@@ -99,4 +115,4 @@ uninstall:
 	@rmdir -v --ignore-fail-on-non-empty $(PREFIX)/share/doc/quillet 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-wasm build-release build-python dist python/quillet.egg-info
+	rm -rf $(BUILD) build-asan build-fuzz build-arm64 build-wasm build-release build-python dist python/quillet.egg-info

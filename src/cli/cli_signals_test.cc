@@ -42,7 +42,7 @@ const char* SignalName(int signal) {
 class Child {
  public:
   explicit Child(std::vector<std::string> args) {
-    args.insert(args.begin(), QUILLET_CLI_PATH);
+    args = testing::CliCommand(std::move(args));
     // Writing to a child that has already exited must not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
@@ -97,17 +97,21 @@ class Child {
   }
 
   // Waits until the child blocks the signals that it waits for in a
-  // thread of its own: from then on none of them is lost.
+  // thread of its own: from then on none of them is lost. Those three
+  // alone among the standard signals: an emulator running the child
+  // (qemu-user) blocks them all for a moment while it handles any call that
+  // changes signal actions or masks, earlier.
   void WaitUntilWatching() {
     const std::string status_path = "/proc/" + std::to_string(pid_) + "/status";
     const unsigned long wanted = (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1)) |
                                  (1ul << (SIGHUP - 1));
+    const unsigned long standard = (1ul << 31) - 1;  // signals 1 to 31
     for (int tries = 0; tries < 1000; ++tries) {
       std::ifstream status(status_path);
       std::string line;
       while (std::getline(status, line)) {
         if (line.starts_with("SigBlk:") &&
-            (std::stoul(line.substr(7), nullptr, 16) & wanted) == wanted) {
+            (std::stoul(line.substr(7), nullptr, 16) & standard) == wanted) {
           return;
         }
       }

@@ -376,9 +376,7 @@ TEST(CliTest, ClosedOutputIsAnError) {
     ProcessOptions options;
     options.stdin_data = input;
     options.stdout_closed = true;
-    std::vector<std::string> argv = args;
-    argv.insert(argv.begin(), QUILLET_CLI_PATH);
-    const ProcessResult result = RunProcess(argv, options);
+    const ProcessResult result = RunProcess(testing::CliCommand(args), options);
     EXPECT_EQ(result.exit_status, 2) << input;
     EXPECT_EQ(result.err, "quillet-cli: standard output: Broken pipe\n") << input;
   }

@@ -11,45 +11,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 
 #include "codec/gbk_codec.h"
 #include "text/gbk_char.h"
 
 namespace quillet::testing {
 
-#if defined(QUILLET_TESTS_WITHOUT_ICONV)
-// A C library without code page 936 (emscripten's): the codec, whose tables
-// the host's iconv made and whose native tests hold it to that iconv.
+#ifndef QUILLET_TEST_WITHOUT_ICONV
 
-GbkText G(std::string_view utf8) {
-  std::size_t replaced = 0;
-  GbkText gbk = Utf8ToGbk(utf8, &replaced);
-  if (replaced > 0 || FindInvalidUtf8(utf8)) {
-    std::fprintf(stderr, "test text does not convert from UTF-8 to GBK\n");
-    std::abort();
-  }
-  return gbk;
-}
-
-std::string U(const GbkText& gbk) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < gbk.size()) {
-    const std::size_t width = CharWidthAt(gbk.view(), i);
-    const std::string utf8 = GbkToUtf8(gbk.view().substr(i, width));
-    if (utf8.find("\xEF\xBF\xBD") == std::string::npos) {
-      out += utf8;
-      i += width;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", gbk.byte(i));
-      out += hex;
-      i += 1;
-    }
-  }
-  return out;
-}
-#else
 namespace {
 
 // Converts with iconv, aborting on any byte that does not convert.
@@ -70,28 +41,58 @@ std::string Convert(std::string_view in, const char* from, const char* to) {
   return out;
 }
 
+// The UTF-8 form of one GBK character, or nullopt when it is none.
+std::optional<std::string> CharToUtf8(std::string_view gbk_char) {
+  iconv_t cd = iconv_open("UTF-8", "CP936");
+  char buf[16];
+  char* src = const_cast<char*>(gbk_char.data());
+  std::size_t src_left = gbk_char.size();
+  char* dst = buf;
+  std::size_t dst_left = sizeof buf;
+  const bool ok = iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1) &&
+                  src_left == 0;
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  return std::string(buf, sizeof buf - dst_left);
+}
+
 }  // namespace
 
 GbkText G(std::string_view utf8) { return GbkText(Convert(utf8, "UTF-8", "CP936")); }
 
+#else
+
+namespace {
+
+std::optional<std::string> CharToUtf8(std::string_view gbk_char) {
+  std::string utf8 = GbkToUtf8(gbk_char);
+  if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
+  return utf8;
+}
+
+}  // namespace
+
+GbkText G(std::string_view utf8) {
+  std::size_t replaced = 0;
+  GbkText gbk = Utf8ToGbk(utf8, &replaced);
+  if (replaced != 0 || FindInvalidUtf8(utf8)) {
+    std::fprintf(stderr, "test text does not convert from UTF-8 to GBK\n");
+    std::abort();
+  }
+  return gbk;
+}
+
+#endif
+
 std::string U(const GbkText& gbk) {
-  // Byte by byte: a two-byte character converts as a pair, any byte that
-  // does not convert is shown as \xNN.
+  // Character by character: any byte that does not begin a character that
+  // converts is shown as \xNN.
   std::string out;
   std::size_t i = 0;
   while (i < gbk.size()) {
     const std::size_t width = CharWidthAt(gbk.view(), i);
-    iconv_t cd = iconv_open("UTF-8", "CP936");
-    char buf[16];
-    char* src = const_cast<char*>(gbk.data() + i);
-    std::size_t src_left = width;
-    char* dst = buf;
-    std::size_t dst_left = sizeof buf;
-    const bool ok = iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1) &&
-                    src_left == 0;
-    iconv_close(cd);
-    if (ok) {
-      out.append(buf, sizeof buf - dst_left);
+    if (const auto utf8 = CharToUtf8(gbk.view().substr(i, width))) {
+      out += *utf8;
       i += width;
     } else {
       char hex[8];
@@ -102,7 +103,6 @@ std::string U(const GbkText& gbk) {
   }
   return out;
 }
-#endif  // QUILLET_TESTS_WITHOUT_ICONV
 
 namespace {
 
@@ -219,11 +219,22 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   return result;
 }
 
+std::vector<std::string> CliCommand(std::vector<std::string> args) {
+  std::vector<std::string> command;
+  if (const char* emulator = std::getenv("QUILLET_CLI_EMULATOR")) {
+    std::istringstream words(emulator);
+    for (std::string word; words >> word;) command.push_back(word);
+  }
+  command.push_back(QUILLET_CLI_PATH);
+  command.insert(command.end(), std::make_move_iterator(args.begin()),
+                 std::make_move_iterator(args.end()));
+  return command;
+}
+
 ProcessResult RunCli(std::vector<std::string> args, std::string stdin_data) {
-  args.insert(args.begin(), QUILLET_CLI_PATH);
   ProcessOptions options;
   options.stdin_data = std::move(stdin_data);
-  return RunProcess(args, options);
+  return RunProcess(CliCommand(std::move(args)), options);
 }
 
 TempFile::TempFile(std::string_view contents) {

@@ -19,6 +19,9 @@ namespace quillet::testing {
 // The GBK bytes of a UTF-8 literal, so that tests can be written in the
 // characters they are about. Aborts the test binary on a character that
 // GBK cannot hold: that is a fault of the test, not of the code under test.
+// glibc's iconv converts, apart from the code under test; where the C
+// library of the target has no code page 936 (QUILLET_TEST_WITHOUT_ICONV,
+// in cross builds) the codec does, whose tables the host's iconv made.
 GbkText G(std::string_view utf8);
 
 // The UTF-8 form of GBK bytes, for readable failure messages.
@@ -72,6 +75,13 @@ void Exchange(std::string_view input, int fd_in, int fd_out, int fd_err,
 // child cannot be started.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const ProcessOptions& options = {});
+
+// The command that runs the quillet-cli of this build with the arguments
+// args: its path, behind the words of the environment variable
+// QUILLET_CLI_EMULATOR when that is set (the emulator, say
+// "/usr/bin/qemu-aarch64 -L /usr/aarch64-linux-gnu", that runs the binaries
+// of a cross build).
+std::vector<std::string> CliCommand(std::vector<std::string> args);
 
 // Runs the quillet-cli of this build with the arguments args, stdin_data
 // on its standard input.
