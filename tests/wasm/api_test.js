@@ -182,3 +182,8 @@ test('the module loads from its bytes and from a compiled module', async () => {
   }
   await assert.rejects(createQuillet({wasm: new Uint8Array([0, 1, 2])}));
 });
+
+test('the glue generates no code, so a strict content security policy allows it', () => {
+  const glue = fs.readFileSync(process.env.QUILLET_JS, 'utf8');
+  assert.doesNotMatch(glue, /\beval\s*\(|new\s+Function\b|\bFunction\s*\(/);
+});
