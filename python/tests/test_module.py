@@ -161,7 +161,8 @@ def test_signatures_show_the_types_the_stub_declares():
         assert f"{name}{signature}\n    {function.__doc__.splitlines()[0]}" in shown
     assert str(inspect.signature(quillet.summarize)) == \
         "(article: str | bytes, title: str | bytes = '', length_class: int = 0, " \
-        "encoding: str | None = None) -> quillet.Summary"
+        "encoding: str | None = None, schema: Literal[1, 2] = 1) -> " \
+        "quillet.Summary | quillet.TypedSummary"
 
 
 BATCHES = {
