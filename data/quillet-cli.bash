@@ -20,11 +20,19 @@ _comp_quillet_cli()
             COMPREPLY=($(compgen -W 'auto utf-8 gbk gb18030 utf-16' -- "$cur"))
             return
             ;;
+        --schema)
+            COMPREPLY=($(compgen -W '1 2' -- "$cur"))
+            return
+            ;;
+        --input-format)
+            COMPREPLY=($(compgen -W 'auto text html docx odt epub pdf' -- "$cur"))
+            return
+            ;;
         --title-file)
             _filedir
             return
             ;;
-        -t | --title | -j | --jobs)
+        -t | --title | -j | --jobs | --max-file-size | --pdf-time-limit)
             return
             ;;
         -h | --help | --version)
@@ -34,7 +42,8 @@ _comp_quillet_cli()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-h --help -t --title --title-file --title-line --sample
-            -l --length-class -e --encoding --json --jsonl -j --jobs --version' \
+            -l --length-class -e --encoding --json --jsonl --schema -j --jobs
+            --input-format --show-text --max-file-size --pdf-time-limit --version' \
             -- "$cur"))
         return
     fi
