@@ -314,7 +314,7 @@
   // A result of either schema as the page draws it: schema 2 as it is, a
   // --json object (schema 1) turned into the same shape without offsets.
   function normalize(result, articleSent) {
-    if (typeof result.article_length === 'number') {
+    if ('article_length' in result) {
       return {
         ...result,
         notes: (result.notes ?? []).map(noteCode).filter((code) => code !== null),
@@ -525,7 +525,8 @@
       return;
     }
     const { view } = shown;
-    ui.status.textContent = view.language == null && view.article_length === 0
+    ui.status.textContent = view.article_length == null ||
+        (view.language == null && view.article_length === 0)
       ? '' : text.status(view.article_length, view.summary_length);
     ui.keywords.replaceChildren(...view.keywords.map((keyword) => element('li', '', keyword)));
     drawTerms(view.terms);
