@@ -1,5 +1,6 @@
 #include "front/run_article.h"
 
+#include "front/title_line.h"
 #include "pipeline/summarize.h"
 
 namespace quillet::front {
@@ -11,19 +12,22 @@ std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws) {
   return Summarize(ws);
 }
 
-std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
-                            std::optional<Language> language) {
-  if (article.empty()) return "no summary: the article is empty";
-  if (!language) {
-    return "no summary: the article is neither Chinese (it holds no U+7684) nor "
-           "English (it holds no letter e)";
+bool ReadArticleAndTitle(std::string_view bytes, Encoding encoding, std::string_view title,
+                         bool title_line, ArticleInput* input, FieldTextRead* read,
+                         std::string* error) {
+  Note refusal{};
+  if (!ReadFieldText(bytes, encoding, true, read, &refusal)) {
+    *error = refusal.message;
+    return false;
   }
-  // The workspace, not a second reading of the rules, tells that no piece
-  // of the article was taken as a sentence.
-  if (ws.SentenceTable.RowCount() == 0) {
-    return "no summary: no sentence of the article is long enough (15 bytes or more)";
+  input->article = std::move(read->text);
+  if (!title_line) {
+    return ToFieldText(title, Encoding::kUtf8, "title", &input->title, &read->replaced, error);
   }
-  return "";
+  TitledArticle titled = SplitTitleLine(input->article);
+  input->title = std::move(titled.title);
+  input->article = std::move(titled.article);
+  return true;
 }
 
 }  // namespace quillet::front

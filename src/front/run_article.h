@@ -7,7 +7,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "front/read_input.h"
 #include "workspace/workspace.h"
 #include "text/gbk_text.h"
 
@@ -24,11 +26,14 @@ struct ArticleInput {
 // leaves the output field empty.
 std::optional<Language> RunArticle(const ArticleInput& input, Workspace& ws);
 
-// The one note on a finished run without a summary ("no summary: the
-// article is empty", ...), as the command line gives it; empty when there
-// is a summary.
-std::string NoSummaryReason(const GbkText& article, const Workspace& ws,
-                            std::optional<Language> language);
+// An article's bytes read as a file is (front/read_input.h, cut-off input
+// dropped) into input->article, with its title from title (UTF-8) or, with
+// title_line, from the article's first non-blank line. *read keeps the
+// reading notes and the count of replaced characters, the title's
+// included. False with *error set to the refusal's message.
+bool ReadArticleAndTitle(std::string_view bytes, Encoding encoding, std::string_view title,
+                         bool title_line, ArticleInput* input, FieldTextRead* read,
+                         std::string* error);
 
 }  // namespace quillet::front
 

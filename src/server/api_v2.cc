@@ -79,20 +79,11 @@ Response SummarizeRawV2(const Request& request) {
   front::ArticleInput input;
   input.length_class = query.length_class;
   front::FieldTextRead read;
-  front::Note refusal{};
-  if (!front::ReadFieldText(request.body(), query.encoding, true, &read, &refusal)) {
-    return ErrorResponse(http::status::bad_request, refusal.message);
-  }
-  input.article = std::move(read.text);
-  std::size_t replaced = read.replaced;
-  if (query.title_line) {
-    front::TitledArticle titled = front::SplitTitleLine(input.article);
-    input.title = std::move(titled.title);
-    input.article = std::move(titled.article);
-  } else if (!front::ToFieldText(query.title, front::Encoding::kUtf8, "title", &input.title,
-                                 &replaced, &error)) {
+  if (!front::ReadArticleAndTitle(request.body(), query.encoding, query.title, query.title_line,
+                                  &input, &read, &error)) {
     return ErrorResponse(http::status::bad_request, error);
   }
+  const std::size_t replaced = read.replaced;
   std::vector<front::Note> notes = std::move(read.notes);
   if (replaced > 0) notes.push_back(front::ReplacedCharactersNote(replaced));
   for (const std::string& name : UnknownParameters(request.target())) {

@@ -525,8 +525,8 @@ Response Routes::SummarizeRaw(const Request& request) const {
 
   Workspace ws;
   const std::optional<Language> language = front::RunArticle(input, ws);
-  if (std::string why = front::NoSummaryReason(input.article, ws, language); !why.empty()) {
-    notes.push_back(std::move(why));
+  if (const std::optional<front::Note> why = front::NoSummaryNote(input.article, ws, language)) {
+    notes.push_back(why->message);
   }
   std::string body = "{";
   front::AppendWorkspaceJsonMembers(body, ws, language);

@@ -138,20 +138,11 @@ std::string SummarizeFile(std::string_view bytes, std::string_view options_json)
   front::ArticleInput input;
   input.length_class = options.length_class;
   front::FieldTextRead read;
-  front::Note refusal{};
-  if (!front::ReadFieldText(bytes, options.encoding, true, &read, &refusal)) {
-    return ErrorObject(refusal.message);
-  }
-  input.article = std::move(read.text);
-  std::size_t replaced = read.replaced;
-  if (options.title_line) {
-    front::TitledArticle titled = front::SplitTitleLine(input.article);
-    input.title = std::move(titled.title);
-    input.article = std::move(titled.article);
-  } else if (!front::ToFieldText(options.title, front::Encoding::kUtf8, "title", &input.title,
-                                 &replaced, &error)) {
+  if (!front::ReadArticleAndTitle(bytes, options.encoding, options.title, options.title_line,
+                                  &input, &read, &error)) {
     return ErrorObject(error);
   }
+  const std::size_t replaced = read.replaced;
   ordered_json notes = ordered_json::array();
   if (!read.notes.empty()) notes.push_back(front::NoteLine("", read.notes));
   if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
