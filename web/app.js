@@ -25,7 +25,8 @@
       openFile: 'Open a file…',
       clear: 'Clear',
       titleLine: 'A file’s first line is its title',
-      fileHint: 'You can also drop a file onto the page, in any encoding.',
+      fileHint: 'You can also drop a file onto the page: text in any encoding, a web page, '
+        + 'or a DOCX, ODT or EPUB document.',
       lengthLabel: 'Length of the summary',
       lengths: ['Up to 200 characters', 'Up to 300 characters', 'Up to 400 characters',
         'Up to 500 characters'],
@@ -37,6 +38,12 @@
       sampleLoaded: 'A sample replaced the title and the article.',
       recentRestored: 'A recent result replaced the title and the article.',
       fileOpened: (name) => `Opened ${name}; it replaced the title and the article.`,
+      fileNamed: (name) => `Opened ${name}.`,
+      documentOpened: (name, format) =>
+        `Opened ${name} (${format}); its title and text replaced the title and the article.`,
+      formats: {
+        html: 'web page', docx: 'Word document', odt: 'OpenDocument text', epub: 'EPUB book',
+      },
       undone: 'Undone.',
       resultHeading: 'Summary',
       summaryLabel: 'Summary',
@@ -83,6 +90,16 @@
         guessed_encoding: 'The file is not UTF-8, so it was read as GB18030 (GBK).',
         not_text: 'The file is not text that Quillet reads: UTF-8, GB18030 (GBK), or UTF-16 with a byte-order mark.',
         too_large: 'The file is too large: the limit is 16 MiB.',
+        document_too_large: 'The document is too large: the limit is 64 MiB.',
+        document_pdf: 'PDF files need the command line or the server: summarize them with '
+          + 'quillet-cli, or send them to quillet-server’s API (POST /v1/summarize, Content-Type '
+          + 'application/pdf); both use pdftotext (package poppler-utils). The page reads no PDF '
+          + 'and sends nothing anywhere.',
+        document_bomb: 'The document was refused: it would decompress to more than 64 MiB '
+          + '(a possible zip bomb).',
+        document_entities: 'The document was refused: it declares XML entities '
+          + '(a possible entity expansion attack).',
+        document_refused: (detail) => `The document could not be read: ${detail}.`,
         nul_byte: 'The input holds a NUL character, which no text holds: is it a text file?',
         unreadable: 'The file could not be read.',
         refused: 'Quillet refused the input.',
@@ -105,7 +122,7 @@
       openFile: '打开文件…',
       clear: '清空',
       titleLine: '文件的第一行是标题',
-      fileHint: '也可以把文件拖到此页，任何编码均可。',
+      fileHint: '也可以把文件拖到此页：任何编码的文本，或网页、DOCX、ODT、EPUB 文档。',
       lengthLabel: '摘要长度',
       lengths: ['<200字 英文x2', '<300字 英文x2', '<400字 英文x2', '<500字 英文x2'],
       lengthHint: '字：中文字数；英文x2：英文文章的字符数可多一倍。',
@@ -116,6 +133,11 @@
       sampleLoaded: '例文替换了标题和内容。',
       recentRestored: '最近的一条结果替换了标题和内容。',
       fileOpened: (name) => `已打开 ${name}，替换了标题和内容。`,
+      fileNamed: (name) => `已打开 ${name}。`,
+      documentOpened: (name, format) => `已打开 ${name}（${format}），以其标题和正文替换了标题和内容。`,
+      formats: {
+        html: '网页', docx: 'Word 文档', odt: 'OpenDocument 文本', epub: 'EPUB 电子书',
+      },
       undone: '已撤销。',
       resultHeading: '摘要',
       summaryLabel: '摘要',
@@ -159,6 +181,13 @@
         guessed_encoding: '此文件不是 UTF-8，已按 GB18030（GBK）读取。',
         not_text: '此文件不是 Quillet 能读的文本：UTF-8、GB18030（GBK），或带字节顺序标记的 UTF-16。',
         too_large: '文件太大：上限为 16 MiB。',
+        document_too_large: '文档太大：上限为 64 MiB。',
+        document_pdf: 'PDF 文件需要命令行或服务器：请用 quillet-cli 摘要，或发送到 quillet-server 的 API'
+          + '（POST /v1/summarize，Content-Type 为 application/pdf）；两者都用 pdftotext'
+          + '（poppler-utils 软件包）。此页不读 PDF，也不向任何地方发送文件。',
+        document_bomb: '此文档被拒绝：解压后会超过 64 MiB（可能是 zip 炸弹）。',
+        document_entities: '此文档被拒绝：它声明了 XML 实体（可能是实体扩展攻击）。',
+        document_refused: (detail) => `无法读取此文档：${detail}。`,
         nul_byte: '输入含有 NUL 字符，文本中不会有这种字符：这是文本文件吗？',
         unreadable: '无法读取此文件。',
         refused: 'Quillet 拒绝了此输入。',
@@ -168,8 +197,12 @@
     },
   };
 
-  // Larger files are refused before they are read into the page.
+  // Larger files are refused before they are read into the page: text
+  // files, and documents (web pages, DOCX, ODT, EPUB).
   const MAX_FILE_BYTES = 16 * 1024 * 1024;
+  const MAX_DOCUMENT_BYTES = 64 * 1024 * 1024;
+  // What is read of a file to tell a document from text.
+  const SNIFF_BYTES = 1024;
   const TERMS_SHOWN = 10;
   const RECENT_KEPT = 20;
   // An article larger than this is not kept with its recent result.
@@ -285,6 +318,7 @@
   }
 
   const asBytes = (bytes) => (bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+  const extractDocument = (kind, packed) => call('extractDocument', [String(kind), String(packed)]);
 
   // The module's API as the page offers it: the same members, each call
   // answered by the worker.
@@ -293,6 +327,7 @@
       version,
       summarize: (input) => call('summarize', [input]),
       summarizeFile: (bytes, options = {}) => call('summarizeFile', [asBytes(bytes), options]),
+      extractDocument,
       samples: () => call('samples', []),
     });
   }
@@ -615,19 +650,22 @@
     throw Object.assign(new Error(message), { fromModule: true, code });
   }
 
+  // Summarises what the title and article boxes hold.
+  async function summarizeBoxes() {
+    const article = ui.article.value;
+    const result = refused(await call('summarize', [{
+      title: ui.title.value,
+      article,
+      length_class: Number(ui.length.value),
+      schema: 2,
+    }]));
+    const view = normalize(result, article);
+    // The article as read is the box's own text with LF line breaks.
+    showResult(view);
+  }
+
   function summarizeTyped() {
-    return run(async () => {
-      const article = ui.article.value;
-      const result = refused(await call('summarize', [{
-        title: ui.title.value,
-        article,
-        length_class: Number(ui.length.value),
-        schema: 2,
-      }]));
-      const view = normalize(result, article);
-      // The article as read is the box's own text with LF line breaks.
-      showResult(view);
-    });
+    return run(summarizeBoxes);
   }
 
   // The first line that holds more than blanks, as the module cuts it:
@@ -657,36 +695,136 @@
     return decoded.replace(/\r\n?/g, '\n');
   }
 
+  // A text file, read by the module as quillet-cli reads one.
+  async function summarizeTextFile(file) {
+    const opened = { kind: 'note', say: (t) => t.fileNamed(file.name) };
+    if (file.size > MAX_FILE_BYTES) {
+      showMessages([{ kind: 'error', say: (t) => t.notes.too_large }]);
+      revealResult();
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const titleLine = ui.titleLine.checked;
+    const before = snapshot();
+    const decoded = decodeFile(bytes);
+    const split = titleLine ? splitTitleLine(decoded) : { title: '', article: decoded };
+    let result;
+    try {
+      result = refused(await call('summarizeFile', [bytes, {
+        length_class: Number(ui.length.value),
+        title_line: titleLine,
+        encoding: 'auto',
+        schema: 2,
+      }]));
+    } catch (error) {
+      showRefusal(error, [opened]);
+      return;
+    }
+    const view = normalize(result, split.article);
+    ui.title.value = split.title;
+    ui.article.value = typeof result.article === 'string' ? result.article : split.article;
+    offerUndo(before, (t) => t.fileOpened(file.name));
+    showResult(view);
+  }
+
+  // --- Documents ----------------------------------------------------------------------
+
+  // document.js reads web pages and DOCX, ODT and EPUB files with the
+  // browser's parsers; the page loads it only when one is opened, so that
+  // a first visit does not pay for it. The one-file page carries it in an
+  // inert element.
+  let documentReader = null;
+
+  function loadDocumentReader() {
+    documentReader ??= new Promise((resolve, reject) => {
+      const inline = $('quillet-document');
+      const script = document.createElement('script');
+      script.src = inline
+        ? URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' }))
+        : 'document.js';
+      script.onload = () => resolve(globalThis.QuilletDocument);
+      script.onerror = () => {
+        documentReader = null;
+        script.remove();
+        reject(new Error('document.js could not be loaded'));
+      };
+      document.head.append(script);
+    });
+    return documentReader;
+  }
+
+  // What the first bytes of a file say, before anything is loaded for it:
+  // "pdf", "document" when it may be a web page or an archive (a first
+  // non-blank "<", the zip signature, or the name of a web page; more
+  // than document.js takes, never less), else "text".
+  function firstGuess(head, name) {
+    const starts = (prefix, at = 0) =>
+      [...prefix].every((c, i) => head[at + i] === c.charCodeAt(0));
+    if (starts('%PDF-')) return 'pdf';
+    if (starts('PK\x03\x04') || /\.(html?|xhtml)$/i.test(name)) return 'document';
+    let at = starts('\xef\xbb\xbf') ? 3 : 0;
+    while (at < head.length && ' \t\n\r\f'.includes(String.fromCharCode(head[at]))) at += 1;
+    return starts('<', at) ? 'document' : 'text';
+  }
+
+  // A document's refusal in the page's words: the module's and
+  // document.js's reasons are English lines.
+  function documentRefusal(reason) {
+    if (/zip bomb/.test(reason)) return (t) => t.notes.document_bomb;
+    if (/XML entities/.test(reason)) return (t) => t.notes.document_entities;
+    if (/^too large/.test(reason)) return (t) => t.notes.document_too_large;
+    return (t) => t.notes.document_refused(reason.replace(/\.$/, ''));
+  }
+
+  function showDocumentRefusal(file, say) {
+    shown = null;
+    setSummary('');
+    drawDetails();
+    showMessages([{ kind: 'note', say: (t) => t.fileNamed(file.name) }, { kind: 'error', say }]);
+    revealResult();
+  }
+
+  // A web page or a DOCX, ODT or EPUB file (head: its first bytes): its
+  // tree built here (the parsers need the window), its title and text
+  // extracted by the module in the worker, put into the boxes, then
+  // summarised as typed. False when it is text after all.
+  async function summarizeDocument(file, head) {
+    const reader = await loadDocumentReader();
+    if (reader.sniff(head, file.name, '') === 'text') return false;
+    if (file.size > MAX_DOCUMENT_BYTES) {
+      showDocumentRefusal(file, (t) => t.notes.document_too_large);
+      return true;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    // Formats by content and name, as quillet-cli finds them in a file:
+    // the type a browser gives a file is a guess from its name.
+    const read = await reader.read({ extractDocument }, bytes, file.name, '');
+    if (read.format === 'text') return false;
+    if (read.error !== undefined) {
+      showDocumentRefusal(file, documentRefusal(String(read.error)));
+      return true;
+    }
+    const before = snapshot();
+    ui.title.value = read.title;
+    ui.article.value = read.text;
+    const format = read.format;
+    offerUndo(before, (t) => t.documentOpened(file.name, t.formats[format] ?? format));
+    await summarizeBoxes();
+    return true;
+  }
+
+  // A file opened or dropped: a document by its content or name, else
+  // text as ever. PDF is refused without loading anything.
   function summarizeFile(file) {
     return run(async () => {
-      const opened = { kind: 'note', say: (t) => t.fileOpened(file.name) };
-      if (file.size > MAX_FILE_BYTES) {
-        showMessages([{ kind: 'error', say: (t) => t.notes.too_large }]);
-        revealResult();
+      const head = new Uint8Array(await file.slice(0, SNIFF_BYTES).arrayBuffer());
+      const guess = firstGuess(head, file.name);
+      if (guess === 'pdf') {
+        showDocumentRefusal(file, (t) => t.notes.document_pdf);
         return;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const titleLine = ui.titleLine.checked;
-      const before = snapshot();
-      const decoded = decodeFile(bytes);
-      const split = titleLine ? splitTitleLine(decoded) : { title: '', article: decoded };
-      let result;
-      try {
-        result = refused(await call('summarizeFile', [bytes, {
-          length_class: Number(ui.length.value),
-          title_line: titleLine,
-          encoding: 'auto',
-          schema: 2,
-        }]));
-      } catch (error) {
-        showRefusal(error, [opened]);
-        return;
-      }
-      const view = normalize(result, split.article);
-      ui.title.value = split.title;
-      ui.article.value = typeof result.article === 'string' ? result.article : split.article;
-      offerUndo(before, (t) => t.fileOpened(file.name));
-      showResult(view);
+      if (guess === 'document' && await summarizeDocument(file, head)) return;
+      await summarizeTextFile(file);
     });
   }
 

@@ -9,7 +9,8 @@ must be in OUT_DIR already) written into the service worker's cache name;
 then writes OUT_DIR/quillet.html, the whole page in one file that works
 from the disk: the style and the page's script inline, the worker's script
 (the module's glue followed by worker.js) and the .wasm (base64) in inert
-script elements, from which app.js makes the worker. The served folder
+script elements, from which app.js makes the worker, and document.js in
+an inert element too, run only when a document is opened. The served folder
 keeps its files apart, so that a strict content security policy allows it.
 Costs a read of each file; the one file is about 1.4 times the folder."""
 
@@ -31,6 +32,7 @@ def single_page(out):
     page = (out / "index.html").read_text(encoding="utf-8")
     style = (out / "style.css").read_text(encoding="utf-8")
     app = (out / "app.js").read_text(encoding="utf-8")
+    reader = (out / "document.js").read_text(encoding="utf-8")
     worker = (out / "quillet.js").read_text(encoding="utf-8") + "\n" + \
         (out / "worker.js").read_text(encoding="utf-8")
     wasm = base64.b64encode((out / "quillet.wasm").read_bytes()).decode("ascii")
@@ -52,6 +54,8 @@ def single_page(out):
             '<script type="text/plain" id="quillet-worker">\n'
             f"{inline_text(worker)}</script>\n"
             f'<script type="application/octet-stream" id="quillet-wasm">{wasm}</script>\n'
+            '<script type="text/plain" id="quillet-document">\n'
+            f"{inline_text(reader)}</script>\n"
             f"<script>\n{inline_text(app)}</script>\n</body>")
     (out / "quillet.html").write_text(page, encoding="utf-8")
 

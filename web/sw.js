@@ -1,5 +1,6 @@
 // The page's service worker: keeps the page's files, the module and its
-// .wasm in a cache at the first visit, and serves them from there, so that
+// .wasm in a cache at the first visit (document.js too, which the page
+// loads only when a document is opened), and serves them from there, so that
 // the page opens and works offline and can be installed as an app. The
 // build writes the hash of the files into CACHE, so that a new build
 // replaces the old cache at the next visit online. Requests for anything
@@ -7,8 +8,8 @@
 'use strict';
 
 const CACHE = 'quillet-@FILES_HASH@';
-const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'quillet.js', 'quillet.wasm',
-  'manifest.webmanifest', 'icon.svg'];
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'document.js', 'quillet.js',
+  'quillet.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)

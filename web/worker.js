@@ -2,10 +2,10 @@
 // already prepended to this script when the page is one self-contained
 // file) and answers the page's requests, so that a long article never
 // blocks the page. A request is {id, method, args}; the answer {id, result}
-// or {id, error: {message}}. Only the module's four members are reachable.
+// or {id, error: {message}}. Only the module's members are reachable.
 'use strict';
 
-const METHODS = new Set(['summarize', 'summarizeFile', 'samples']);
+const METHODS = new Set(['summarize', 'summarizeFile', 'extractDocument', 'samples']);
 
 // The first message may carry the module's .wasm bytes (the self-contained
 // page has no file to fetch them from); every later one is a request.

@@ -11,7 +11,8 @@ from conftest import axe_violations, open_page, set_browser_language, set_color_
 from selenium.webdriver.common.by import By
 
 # Words that stay as they are in the Chinese page: names and formats.
-KEPT_WORDS = {"Quillet", "Ctrl", "Enter", "UTF", "GB18030", "GBK", "MiB", "x2", "e", "English"}
+KEPT_WORDS = {"Quillet", "Ctrl", "Enter", "UTF", "GB18030", "GBK", "MiB", "x2", "e", "English",
+              "DOCX", "ODT", "EPUB"}
 # The user's text and Quillet's findings in it, in whatever language.
 CONTENT = "#title, #article, #summary, #marked, #keywords, #terms, #recent-list, #version"
 

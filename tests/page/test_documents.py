@@ -1,0 +1,231 @@
+"""Documents opened in the page: web pages, DOCX, ODT and EPUB files made by
+pandoc from plain articles show the title and text that quillet-cli
+--show-text reads from the same file, and the summary quillet-cli makes of
+it, on the served page and on the one-file page from the disk. The page
+loads its document reader only when a document is opened; a PDF, and
+documents that are refused, get their messages and change nothing."""
+
+import io
+import subprocess
+import zipfile
+
+import pytest
+from conftest import WEB_DIR, cli, cli_json, open_page, set_browser_language, value, wait
+from selenium.webdriver.common.by import By
+from test_page import assert_shows_result, click, drop_file, messages, text_of
+
+# Plain articles, one paragraph a line, as the documents are made from.
+ARTICLES = {
+    "ferry": (
+        "Solar ferry opens in Port Alden",
+        "Port Alden opened its first solar ferry service on Monday with two electric boats. "
+        "The ferry crossing takes fifteen minutes and the fare equals a bus ticket.\n"
+        "Officials expect the solar ferry to carry three thousand people every day. "
+        "The mayor said \"the river is our new road\" and thanked the boat builders.\n"
+        "The ferry company plans a third solar boat next spring, when the new pier opens.\n"),
+    "bus": (
+        "临江开通智慧公交线路",
+        "临江市今天开通了第一条智慧公交线路。市民说，智慧公交的速度比普通公交快很多。\n"
+        "专家指出，智慧公交是城市交通发展的方向。智慧公交的车辆可以自动避让行人。\n"
+        "交通局表示，明年还将开通三条智慧公交线路，覆盖全市主要的商业区。\n"),
+}
+# Each format: pandoc's writer and the page's name for it.
+FORMATS = {
+    "html": ("html5", "web page"),
+    "docx": ("docx", "Word document"),
+    "odt": ("odt", "OpenDocument text"),
+    "epub": ("epub", "EPUB book"),
+}
+PDF_MESSAGE = ("PDF files need the command line or the server: summarize them with quillet-cli, "
+               "or send them to quillet-server’s API (POST /v1/summarize, Content-Type "
+               "application/pdf); both use pdftotext (package poppler-utils). The page reads no "
+               "PDF and sends nothing anywhere.")
+
+
+@pytest.fixture(scope="module")
+def documents(tmp_path_factory):
+    """Every article in every format, made by pandoc: {(article, format): path}."""
+    folder = tmp_path_factory.mktemp("documents")
+    made = {}
+    for name, (title, article) in ARTICLES.items():
+        source = folder / f"{name}.md"
+        # A blank line between paragraphs; no smart quotes, which would
+        # change the text.
+        source.write_text("\n\n".join(article.splitlines()) + "\n", encoding="utf-8")
+        for ending, (writer, _) in FORMATS.items():
+            target = folder / f"{name}.{ending}"
+            subprocess.run(["pandoc", "-f", "markdown-smart", "-t", writer, "-s",
+                            "--metadata", f"title={title}", "--metadata", "lang=en",
+                            "-o", str(target), str(source)], check=True, capture_output=True)
+            made[name, ending] = target
+    return made
+
+
+@pytest.fixture(params=["served", "one file"])
+def any_page(request, browser, server):
+    """The page, served by quillet-server or opened from the disk as one file."""
+    set_browser_language(browser, "en-US")
+    browser.set_window_size(1280, 900)
+    url = server.url if request.param == "served" else (WEB_DIR / "quillet.html").resolve().as_uri()
+    open_page(browser, url)
+    return browser
+
+
+def reader_loaded(driver):
+    """Whether document.js has run, or been asked for, in this page."""
+    return driver.execute_script("""
+        return typeof QuilletDocument !== 'undefined' || performance.getEntriesByType('resource')
+          .some((entry) => /document\\.js$/.test(entry.name));
+        """)
+
+
+def open_file(driver, path):
+    """Opens a file through the file input and waits for the outcome: the
+    undo offer of replaced inputs, or a message."""
+    driver.execute_script("document.getElementById('undo-text').textContent = ''")
+    driver.find_element(By.ID, "file").send_keys(str(path))
+    wait(driver).until(lambda d: d.execute_script("""
+        return !document.body.hasAttribute('aria-busy') && (
+          document.getElementById('undo-text').textContent !== ''
+          || document.querySelector('#messages p') !== null);
+        """))
+
+
+def show_text(path):
+    """quillet-cli --show-text: the title, and the article as summarised."""
+    title, article = cli("--show-text", path).split("\n\n", 1)
+    return title, article
+
+
+def test_documents_read_and_summarised_as_quillet_cli_does(any_page, documents):
+    assert not reader_loaded(any_page)
+    for (name, ending), path in documents.items():
+        open_file(any_page, path)
+        title, article = show_text(path)
+        # The document's text is the plain article it was made from.
+        assert (title, article) == ARTICLES[name]
+        assert (value(any_page, "title"), value(any_page, "article")) == (title, article)
+        assert value(any_page, "summary") == cli(path).removesuffix("\n") != ""
+        assert_shows_result(any_page, cli_json(path))
+        assert text_of(any_page, "undo-text") == (
+            f"Opened {path.name} ({FORMATS[ending][1]}); its title and text replaced the title "
+            "and the article.")
+        assert messages(any_page) == []
+    assert reader_loaded(any_page)
+
+
+def test_text_files_do_not_load_the_reader(any_page, tmp_path):
+    article = ARTICLES["ferry"][1]
+    for name, data in [("plain.txt", article), ("tagged.txt", "<b>" + article)]:
+        path = tmp_path / name
+        path.write_text(data, encoding="utf-8")
+        open_file(any_page, path)
+        assert value(any_page, "article") == data
+        assert value(any_page, "title") == ""
+        assert value(any_page, "summary") == cli(path).removesuffix("\n")
+        assert text_of(any_page, "undo-text") == \
+            f"Opened {name}; it replaced the title and the article."
+        # A first "<" loads the reader to ask it; plain text never does.
+        assert reader_loaded(any_page) == (name == "tagged.txt")
+
+
+def test_pdf_is_left_to_the_command_line(any_page, tmp_path):
+    path = tmp_path / "report.pdf"
+    path.write_bytes(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n")
+    any_page.execute_script("document.getElementById('title').value = 'Mine'")
+    open_file(any_page, path)
+    assert messages(any_page) == ["Opened report.pdf.", PDF_MESSAGE]
+    assert value(any_page, "title") == "Mine"
+    assert value(any_page, "summary") == ""
+    assert not reader_loaded(any_page)
+
+
+def test_dropped_document_in_chinese_and_undone(page, documents):
+    click(page, "language")
+    page.execute_script("""
+        document.getElementById('title').value = 'Old title';
+        document.getElementById('article').value = 'Old article.';
+        """)
+    path = documents["bus", "docx"]
+    drop_file(page, path.read_bytes(), path.name)
+    assert (value(page, "title"), value(page, "article")) == ARTICLES["bus"]
+    assert value(page, "summary") == cli(path).removesuffix("\n")
+    assert text_of(page, "undo-text") == "已打开 bus.docx（Word 文档），以其标题和正文替换了标题和内容。"
+    click(page, "undo")
+    assert (value(page, "title"), value(page, "article")) == ("Old title", "Old article.")
+
+
+def zip_of(members):
+    """A zip archive of {name: bytes}, deflated."""
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, content in members.items():
+            archive.writestr(name, content)
+    return data.getvalue()
+
+
+DOCX_TYPES = (b'<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/'
+              b'2006/content-types"><Override PartName="/word/document.xml" ContentType="application/'
+              b'vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+ENTITY_BOMB = (b'<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaa">'
+               b'<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><w:document xmlns:w="urn:w">'
+               b'<w:body><w:p><w:r><w:t>&b;</w:t></w:r></w:p></w:body></w:document>')
+
+
+def lying_about_its_size(archive):
+    """The archive with each central directory entry's inflated size set to
+    100 bytes, as a zip bomb may claim."""
+    data = bytearray(archive)
+    at = data.find(b"PK\x01\x02")
+    while at >= 0:
+        data[at + 24:at + 28] = (100).to_bytes(4, "little")
+        at = data.find(b"PK\x01\x02", at + 4)
+    return bytes(data)
+
+
+BOMB = zip_of({"[Content_Types].xml": DOCX_TYPES, "word/document.xml": bytes(70 << 20)})
+REFUSED = [
+    ("bomb.docx", BOMB, "The document was refused: it would decompress to more than 64 MiB "
+     "(a possible zip bomb)."),
+    ("quiet-bomb.docx", lying_about_its_size(BOMB), "The document was refused: it would "
+     "decompress to more than 64 MiB (a possible zip bomb)."),
+    ("entities.docx", zip_of({"[Content_Types].xml": DOCX_TYPES, "word/document.xml": ENTITY_BOMB}),
+     "The document was refused: it declares XML entities (a possible entity expansion attack)."),
+    ("notes.zip", zip_of({"notes.txt": b"Some notes."}),
+     "The document could not be read: a zip archive that is not a DOCX, ODT or EPUB document."),
+    ("broken.docx", b"PK\x03\x04" + bytes(200),
+     "The document could not be read: not a readable zip archive (no central directory)."),
+]
+
+
+@pytest.mark.parametrize("name, data, message", REFUSED, ids=[row[0] for row in REFUSED])
+def test_refused_documents_change_nothing(page, tmp_path, name, data, message):
+    path = tmp_path / name
+    path.write_bytes(data)
+    page.execute_script("document.getElementById('title').value = 'Mine'")
+    open_file(page, path)
+    assert messages(page) == [f"Opened {name}.", message]
+    assert (value(page, "title"), value(page, "article"), value(page, "summary")) == ("Mine", "", "")
+
+
+def test_document_size_limit(page):
+    # Past the text files' 16 MiB a web page is still read; past 64 MiB not.
+    for size, expected in [(20 << 20, None), ((64 << 20) + 1, "The document is too large: the "
+                                               "limit is 64 MiB.")]:
+        page.execute_script("""
+            const head = '<!doctype html><title>Big</title><p>The ferry crossing takes fifteen '
+              + 'minutes and the fare equals a bus ticket today.</p><p>';
+            const bytes = new Uint8Array(arguments[0]).fill(0x20);
+            bytes.set(new TextEncoder().encode(head));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], 'big.html'));
+            document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true,
+                                                               dataTransfer: transfer}));
+            """, size)
+        wait(page).until(lambda d: d.execute_script(
+            "return !document.body.hasAttribute('aria-busy')"))
+        if expected is None:
+            assert value(page, "title") == "Big"
+            assert value(page, "summary") != ""
+        else:
+            assert messages(page) == ["Opened big.html.", expected]
