@@ -91,6 +91,8 @@
         not_text: 'The file is not text that Quillet reads: UTF-8, GB18030 (GBK), or UTF-16 with a byte-order mark.',
         too_large: 'The file is too large: the limit is 16 MiB.',
         document_too_large: 'The document is too large: the limit is 64 MiB.',
+        document_reader_failed: 'The page could not load document.js, which reads documents: '
+          + 'connect to the network and try again.',
         document_pdf: 'PDF files need the command line or the server: summarize them with '
           + 'quillet-cli, or send them to quillet-server’s API (POST /v1/summarize, Content-Type '
           + 'application/pdf); both use pdftotext (package poppler-utils). The page reads no PDF '
@@ -182,6 +184,7 @@
         not_text: '此文件不是 Quillet 能读的文本：UTF-8、GB18030（GBK），或带字节顺序标记的 UTF-16。',
         too_large: '文件太大：上限为 16 MiB。',
         document_too_large: '文档太大：上限为 64 MiB。',
+        document_reader_failed: '此页无法加载读取文档的 document.js：请联网后重试。',
         document_pdf: 'PDF 文件需要命令行或服务器：请用 quillet-cli 摘要，或发送到 quillet-server 的 API'
           + '（POST /v1/summarize，Content-Type 为 application/pdf）；两者都用 pdftotext'
           + '（poppler-utils 软件包）。此页不读 PDF，也不向任何地方发送文件。',
@@ -789,7 +792,13 @@
   // extracted by the module in the worker, put into the boxes, then
   // summarised as typed. False when it is text after all.
   async function summarizeDocument(file, head) {
-    const reader = await loadDocumentReader();
+    let reader;
+    try {
+      reader = await loadDocumentReader();
+    } catch {
+      showDocumentRefusal(file, (t) => t.notes.document_reader_failed);
+      return true;
+    }
     if (reader.sniff(head, file.name, '') === 'text') return false;
     if (file.size > MAX_DOCUMENT_BYTES) {
       showDocumentRefusal(file, (t) => t.notes.document_too_large);

@@ -82,7 +82,10 @@ def reader_loaded(driver):
 def open_file(driver, path):
     """Opens a file through the file input and waits for the outcome: the
     undo offer of replaced inputs, or a message."""
-    driver.execute_script("document.getElementById('undo-text').textContent = ''")
+    driver.execute_script("""
+        document.getElementById('undo-text').textContent = '';
+        document.getElementById('messages').replaceChildren();
+        """)
     driver.find_element(By.ID, "file").send_keys(str(path))
     wait(driver).until(lambda d: d.execute_script("""
         return !document.body.hasAttribute('aria-busy') && (
@@ -112,6 +115,11 @@ def test_documents_read_and_summarised_as_quillet_cli_does(any_page, documents):
             "and the article.")
         assert messages(any_page) == []
     assert reader_loaded(any_page)
+    # Nothing failed, and the page's security policy refused nothing but
+    # the opened pages' own inline styles (pandoc writes some), which an
+    # inert parsed document never applies anyway.
+    assert [e for e in any_page.get_log("browser") if e["level"] == "SEVERE"
+            and "Applying inline style violates" not in e["message"]] == []
 
 
 def test_text_files_do_not_load_the_reader(any_page, tmp_path):
@@ -206,6 +214,20 @@ def test_refused_documents_change_nothing(page, tmp_path, name, data, message):
     open_file(page, path)
     assert messages(page) == [f"Opened {name}.", message]
     assert (value(page, "title"), value(page, "article"), value(page, "summary")) == ("Mine", "", "")
+
+
+def test_reader_that_cannot_be_loaded(page, documents):
+    page.execute_cdp_cmd("Network.enable", {})
+    page.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*document.js"]})
+    try:
+        open_file(page, documents["ferry", "html"])
+        assert messages(page) == ["Opened ferry.html.", "The page could not load document.js, "
+                                  "which reads documents: connect to the network and try again."]
+    finally:
+        page.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+    # Once it can be loaded, it is.
+    open_file(page, documents["ferry", "html"])
+    assert value(page, "title") == ARTICLES["ferry"][0]
 
 
 def test_document_size_limit(page):

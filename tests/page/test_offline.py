@@ -2,7 +2,8 @@
 static server, then the server stopped and the page reloaded (its service
 worker serves it); and the one-file page opened from the disk with the
 network switched off. Each summarises through globalThis.quillet and
-through its controls exactly as quillet-cli does."""
+through its controls exactly as quillet-cli does, a web page opened in it
+too (its reader, loaded only then, kept for offline use as well)."""
 
 import json
 
@@ -30,7 +31,23 @@ def assert_summarises(driver):
     assert value(driver, "summary") == cli("--sample", "chinese").removesuffix("\n")
 
 
-def test_static_folder_works_after_its_server_stopped(browser, static_server):
+PAGE = ("<!doctype html><html><head><title>Ferry | Alden News</title></head><body>"
+        "<nav><a href='/'>Home</a> <a href='/city'>City</a></nav><article><h1>Ferry</h1>"
+        + "".join(f"<p>{line}</p>" for line in ARTICLE.splitlines())
+        + "</article><footer>Alden News</footer></body></html>")
+
+
+def assert_reads_web_page(driver, folder):
+    path = folder / "ferry.html"
+    path.write_text(PAGE, encoding="utf-8")
+    driver.find_element(By.ID, "file").send_keys(str(path))
+    wait(driver).until(lambda d: value(d, "title") == "Ferry")
+    wait_idle(driver)
+    assert value(driver, "article") == cli("--show-text", path).split("\n\n", 1)[1]
+    assert value(driver, "summary") == cli(path).removesuffix("\n") != ""
+
+
+def test_static_folder_works_after_its_server_stopped(browser, static_server, tmp_path):
     open_page(browser, static_server.url)
     # The service worker has taken the page's files into its cache.
     browser.execute_async_script("""
@@ -42,13 +59,15 @@ def test_static_folder_works_after_its_server_stopped(browser, static_server):
     static_server.stop()
     open_page(browser, static_server.url, keep_storage=True)
     assert_summarises(browser)
+    assert_reads_web_page(browser, tmp_path)
 
 
-def test_single_file_from_the_disk_offline(browser):
+def test_single_file_from_the_disk_offline(browser, tmp_path):
     set_offline(browser, True)
     try:
         open_page(browser, (WEB_DIR / "quillet.html").resolve().as_uri())
         assert_summarises(browser)
+        assert_reads_web_page(browser, tmp_path)
         assert browser.execute_script("return quillet.version") == \
             cli("--version").split()[-1]
         severe = [e for e in browser.get_log("browser") if e["level"] == "SEVERE"]
