@@ -698,6 +698,16 @@
     return decoded.replace(/\r\n?/g, '\n');
   }
 
+  // The bytes of a file or a part of it; a file that cannot be read (gone,
+  // changed, not allowed) is refused as unreadable.
+  async function bytesOf(blob) {
+    try {
+      return new Uint8Array(await blob.arrayBuffer());
+    } catch (error) {
+      throw Object.assign(new Error(String(error?.message ?? error)), { fromModule: true, code: 'unreadable' });
+    }
+  }
+
   // A text file, read by the module as quillet-cli reads one.
   async function summarizeTextFile(file) {
     const opened = { kind: 'note', say: (t) => t.fileNamed(file.name) };
@@ -706,7 +716,7 @@
       revealResult();
       return;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bytes = await bytesOf(file);
     const titleLine = ui.titleLine.checked;
     const before = snapshot();
     const decoded = decodeFile(bytes);
@@ -745,7 +755,10 @@
       script.src = inline
         ? URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' }))
         : 'document.js';
-      script.onload = () => resolve(globalThis.QuilletDocument);
+      script.onload = () => {
+        if (inline) URL.revokeObjectURL(script.src);
+        resolve(globalThis.QuilletDocument);
+      };
       script.onerror = () => {
         documentReader = null;
         script.remove();
@@ -804,7 +817,7 @@
       showDocumentRefusal(file, (t) => t.notes.document_too_large);
       return true;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bytes = await bytesOf(file);
     // Formats by content and name, as quillet-cli finds them in a file:
     // the type a browser gives a file is a guess from its name.
     const read = await reader.read({ extractDocument }, bytes, file.name, '');
@@ -826,7 +839,7 @@
   // text as ever. PDF is refused without loading anything.
   function summarizeFile(file) {
     return run(async () => {
-      const head = new Uint8Array(await file.slice(0, SNIFF_BYTES).arrayBuffer());
+      const head = await bytesOf(file.slice(0, SNIFF_BYTES));
       const guess = firstGuess(head, file.name);
       if (guess === 'pdf') {
         showDocumentRefusal(file, (t) => t.notes.document_pdf);

@@ -165,6 +165,20 @@ def test_refused_and_cut_off_files(page):
         in messages(page)
 
 
+def test_file_that_cannot_be_read(page):
+    page.execute_script("""
+        const file = new File(['The ferry sails at noon.'], 'gone.txt');
+        file.slice = () => file;
+        file.arrayBuffer = () => Promise.reject(new DOMException('gone', 'NotReadableError'));
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true,
+                                                           dataTransfer: transfer}));
+        """)
+    wait_idle(page)
+    assert messages(page) == ["The file could not be read."]
+
+
 def test_dropped_gbk_file_replaces_title_and_article(page, tmp_path):
     type_into(page, "title", "An old title")
     data = GBK_ARTICLE.replace("\n", "\r\n").encode("gbk")
