@@ -8,7 +8,7 @@ import urllib.request
 
 import pytest
 from conftest import (Server, assert_same_result, call_api, cli_json, cli_jsonl, cli_run,
-                      open_page, value, wait_idle)
+                      open_page, value, wait, wait_idle)
 from selenium.webdriver.common.by import By
 
 CHINESE = ("临江市今天开通了第一条智慧公交线路。市民说，智慧公交的速度比普通公交快很多。\n"
@@ -100,9 +100,21 @@ def test_file_refused_as_the_command_line_refuses_it(page, tmp_path):
     assert message and message in refused.stderr.decode()
 
 
-def test_nothing_leaves_the_page(browser):
+def test_extract_document(page):
+    """extractDocument takes the packed trees the page's parsers build; the
+    Node tests hold it to quillet-cli --show-text."""
+    packed = ("\x01html\x04\x01head\x04\x01title\x04Ferry\x05\x05\x01body\x04\x01article\x04"
+              "\x01p\x04The ferry sails at noon every day.\x05\x05\x05\x05")
+    assert call_api(page, "extractDocument", "html", packed) == \
+        ["ok", {"format": "html", "title": "Ferry", "text": "The ferry sails at noon every day.\n"}]
+    assert call_api(page, "extractDocument", "archive", "") == \
+        ["ok", {"error": "a zip archive that is not a DOCX, ODT or EPUB document"}]
+
+
+def test_nothing_leaves_the_page(browser, tmp_path):
     """Only the page's own files are fetched: its server sees no request
-    of its API while the page summarises typed text, a sample and a file."""
+    of its API while the page summarises typed text, a sample, a file and
+    a web page."""
     server = Server()
     try:
         open_page(browser, server.url)
@@ -111,6 +123,12 @@ def test_nothing_leaves_the_page(browser):
         call_api(browser, "summarizeFile", list(CHINESE.encode()), {})
         browser.find_element(By.ID, "sample-english").click()
         browser.find_element(By.ID, "start").click()
+        wait_idle(browser)
+        assert value(browser, "summary") != ""
+        page = tmp_path / "ferry.html"
+        page.write_text(f"<!doctype html><title>Ferry</title><p>{ENGLISH}</p>", encoding="utf-8")
+        browser.find_element(By.ID, "file").send_keys(str(page))
+        wait(browser).until(lambda d: value(d, "title") == "Ferry")
         wait_idle(browser)
         assert value(browser, "summary") != ""
         with urllib.request.urlopen(server.url + "metrics") as response:
