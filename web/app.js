@@ -769,17 +769,27 @@
     return documentReader;
   }
 
+  // Whether head, the first bytes of a file, holds nothing but blanks
+  // (after a UTF-8 byte-order mark).
+  function allBlank(head) {
+    let at = head[0] === 0xef && head[1] === 0xbb && head[2] === 0xbf ? 3 : 0;
+    while (at < head.length && ' \t\n\r\f'.includes(String.fromCharCode(head[at]))) at += 1;
+    return at === head.length;
+  }
+
   // What the first bytes of a file say, before anything is loaded for it:
   // "pdf", "document" when it may be a web page or an archive (a first
-  // non-blank "<", the zip signature, or the name of a web page; more
-  // than document.js takes, never less), else "text".
-  function firstGuess(head, name) {
+  // non-blank "<", the zip signature, the name of a web page, or blanks
+  // to the end of head in a longer file; more than document.js takes,
+  // never less), else "text".
+  function firstGuess(head, name, size) {
     const starts = (prefix, at = 0) =>
       [...prefix].every((c, i) => head[at + i] === c.charCodeAt(0));
     if (starts('%PDF-')) return 'pdf';
     if (starts('PK\x03\x04') || /\.(html?|xhtml)$/i.test(name)) return 'document';
+    if (allBlank(head)) return head.length < size ? 'document' : 'text';
     let at = starts('\xef\xbb\xbf') ? 3 : 0;
-    while (at < head.length && ' \t\n\r\f'.includes(String.fromCharCode(head[at]))) at += 1;
+    while (' \t\n\r\f'.includes(String.fromCharCode(head[at]))) at += 1;
     return starts('<', at) ? 'document' : 'text';
   }
 
@@ -812,12 +822,17 @@
       showDocumentRefusal(file, (t) => t.notes.document_reader_failed);
       return true;
     }
-    if (reader.sniff(head, file.name, '') === 'text') return false;
+    // The first bytes tell, unless they are all blanks: then what follows.
+    let sample = head;
+    if (head.length < file.size && allBlank(head) && file.size <= MAX_DOCUMENT_BYTES) {
+      sample = await bytesOf(file);
+    }
+    if (reader.sniff(sample, file.name, '') === 'text') return false;
     if (file.size > MAX_DOCUMENT_BYTES) {
       showDocumentRefusal(file, (t) => t.notes.document_too_large);
       return true;
     }
-    const bytes = await bytesOf(file);
+    const bytes = sample.length === file.size ? sample : await bytesOf(file);
     // Formats by content and name, as quillet-cli finds them in a file:
     // the type a browser gives a file is a guess from its name.
     const read = await reader.read({ extractDocument }, bytes, file.name, '');
@@ -840,7 +855,7 @@
   function summarizeFile(file) {
     return run(async () => {
       const head = await bytesOf(file.slice(0, SNIFF_BYTES));
-      const guess = firstGuess(head, file.name);
+      const guess = firstGuess(head, file.name, file.size);
       if (guess === 'pdf') {
         showDocumentRefusal(file, (t) => t.notes.document_pdf);
         return;

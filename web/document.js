@@ -26,10 +26,17 @@ var QuilletDocument = (function () {
     return s.toLowerCase();
   }
 
+  function isBlank(byte) {
+    return byte === 0x20 || byte === 0x09 || byte === 0x0A || byte === 0x0D || byte === 0x0C;
+  }
+
+  // Whether the content starts as a web page does, after any number of
+  // blanks, as the native reader finds it.
   function looksLikeHtml(bytes) {
     var start = 0;
     if (bytes[0] === 0xEF && bytes[1] === 0xBB && bytes[2] === 0xBF) start = 3;
-    var head = lower(bytes, start, start + 512).replace(/^[ \t\n\r\f]+/, '');
+    while (start < bytes.length && isBlank(bytes[start])) ++start;
+    var head = lower(bytes, start, start + 512);
     var page = function (s) { return s.startsWith('<!doctype html') || s.startsWith('<html'); };
     if (page(head)) return true;
     if (!head.startsWith('<?xml')) return false;

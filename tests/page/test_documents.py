@@ -137,6 +137,28 @@ def test_text_files_do_not_load_the_reader(any_page, tmp_path):
         assert reader_loaded(any_page) == (name == "tagged.txt")
 
 
+PAGE = ("<!doctype html><html><head><title>Ferry</title></head><body><article><p>The ferry "
+        "sails at noon every day, and the fare equals a bus ticket.</p></article></body></html>")
+SNIFFED = [
+    ("blank-led.txt", b" " * 2000 + PAGE.encode()),
+    ("mark-led.txt", b"\xef\xbb\xbf\r\n\t" + PAGE.encode()),
+    ("declared.txt", b'<?xml version="1.0" encoding="utf-8"?>\n<!-- saved -->\n'
+     + PAGE.replace("<!doctype html>", "").encode()),
+    ("named.htm", b"The ferry sails at noon every day, and the <b>fare</b> equals a bus ticket."),
+    ("tagged.txt", b"<b>The ferry</b> sails at noon every day, and the fare equals a bus ticket.\n"),
+    ("blank.txt", b" " * 3000 + b"The ferry sails at noon every day, and the fare is low.\n"),
+]
+
+
+@pytest.mark.parametrize("name, data", SNIFFED, ids=[row[0] for row in SNIFFED])
+def test_web_pages_found_as_quillet_cli_finds_them(page, tmp_path, name, data):
+    path = tmp_path / name
+    path.write_bytes(data)
+    open_file(page, path)
+    assert (value(page, "title"), value(page, "article")) == show_text(path)
+    assert value(page, "summary") == cli(path).removesuffix("\n") != ""
+
+
 def test_pdf_is_left_to_the_command_line(any_page, tmp_path):
     path = tmp_path / "report.pdf"
     path.write_bytes(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n")
