@@ -55,8 +55,8 @@ def documents(tmp_path_factory):
         for ending, (writer, _) in FORMATS.items():
             target = folder / f"{name}.{ending}"
             subprocess.run(["pandoc", "-f", "markdown-smart", "-t", writer, "-s",
-                            "--metadata", f"title={title}", "--metadata", "lang=en",
-                            "-o", str(target), str(source)], check=True, capture_output=True)
+                            "--metadata", f"title={title}", "-o", str(target), str(source)],
+                           check=True, capture_output=True)
             made[name, ending] = target
     return made
 
