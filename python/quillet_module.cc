@@ -922,6 +922,16 @@ std::size_t CountLf(const py::buffer& data, const py::object& size) {
   return count;
 }
 
+// The reduce tuple of a result, the one pickle builds with protocol 2 and
+// later: the result made again from its JSON text by __setstate__.
+// Defined as __reduce__ because the inherited one, called directly (as
+// copyreg's protocol 0 does), would construct pybind11's base class from
+// the result, which aborts the process.
+py::tuple ReduceResult(py::handle self) {
+  return py::make_tuple(py::module_::import("copyreg").attr("__newobj__"),
+                        py::make_tuple(py::type::of(self)), self.attr("__getstate__")());
+}
+
 // The built-in samples, name -> (title, article), as UTF-8 text with LF
 // line breaks.
 py::dict Samples() {
@@ -1058,6 +1068,7 @@ PYBIND11_MODULE(_quillet, m) {
           },
           py::is_operator())
       .def("__hash__", [](const Summary& s) { return std::hash<std::string>()(s.Text()); })
+      .def("__reduce__", &ReduceResult)
       .def(py::pickle([](const Summary& s) { return s.Text(); },
                       [](std::string text) {
                         if (!Json::accept(text)) throw std::invalid_argument("not a pickled Summary");
@@ -1115,6 +1126,7 @@ PYBIND11_MODULE(_quillet, m) {
           },
           py::is_operator())
       .def("__hash__", [](const TypedSummary& s) { return std::hash<std::string>()(s.Text()); })
+      .def("__reduce__", &ReduceResult)
       .def(py::pickle([](const TypedSummary& s) { return s.Text(); },
                       [](std::string text) {
                         if (!Json::accept(text)) {
@@ -1146,7 +1158,14 @@ PYBIND11_MODULE(_quillet, m) {
            })
       .def("close", &SummaryStream::Close,
            "Stops: the items not yet started are dropped, the running ones\n"
-           "waited for. Later calls of next() raise StopIteration.");
+           "waited for. Later calls of next() raise StopIteration.")
+      // Running threads cannot be pickled; the inherited __reduce__ would
+      // abort the process rather than say so.
+      .def("__reduce__", [](py::handle self) -> py::object {
+        throw py::type_error("cannot pickle '" +
+                             py::str(py::type::of(self).attr("__qualname__")).cast<std::string>() +
+                             "' object: it runs summaries");
+      });
   py::module_::import("atexit").attr("register")(py::cpp_function([open_iterators] {
     for (py::handle iterator : py::list(open_iterators)) {
       iterator.cast<SummaryStream&>().Close();
