@@ -659,13 +659,15 @@ def test_a_killed_command_takes_its_local_workers_with_it(tmp_path, long_batch):
 
 
 def test_summarize_bag_of_read_text_is_the_cli_output(batch_files, client):
-    """The lines of files as read_text cuts them, in blocks that split the
-    files, numbered across the blocks and files as one sequence, on one
-    process and on a cluster."""
+    """The lines of files as read_text cuts them at LF, in blocks that split
+    the files, numbered across the blocks and files as one sequence, on one
+    process and on a cluster. A lone CR ends no line."""
     source = batch_files / "a.jsonl"
     lines = source.read_bytes().split(b"\n")
-    source.write_bytes(b"\n".join(line for line in lines if b"\xff" not in line))  # UTF-8
-    bag = dask.bag.read_text(str(source), blocksize=5000)
+    lines = [line for line in lines if b"\xff" not in line]  # UTF-8
+    lines.insert(1, b'{"article": "One. Two."}\r{"article": "Three."}')
+    source.write_bytes(b"\n".join(lines))
+    bag = dask.bag.read_text(str(source), blocksize=5000, linedelimiter="\n")
     assert bag.npartitions > 3
     expected = run_cli("--jsonl", source).decode().splitlines()
     with dask.config.set(scheduler="sync"):

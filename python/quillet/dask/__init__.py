@@ -221,7 +221,9 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
     element's place in the bag from 1; an element that is broken (not JSON,
     no "article", not a str, bytes or dict, ...) gives its error line;
     ``.map(json.loads)`` makes dicts of them. length_class is the class of
-    elements without one (quillet-cli -l).
+    elements without one (quillet-cli -l). Give ``read_text``
+    ``linedelimiter="\\n"`` to cut lines where quillet-cli does: by default
+    it also ends a line at a lone CR, and cuts lines half again as slowly.
 
     Nothing is computed at the call, and each partition is read once: its
     elements are summarised as it is made, in one call, their lines
