@@ -7,7 +7,7 @@ running cluster.
 Starts a scheduler and two single-thread workers as processes of their own
 (a running cluster, as `dask scheduler` and `dask worker` start one, all on
 127.0.0.1), then, in turns, ROUNDS times (default 1), the command line and
-the RUNS named (comma-separated; default all):
+the RUNS named (comma-separated; default sending, shared and bag):
   cli       CLI --jsonl -j 2 FILE
   sending   python3 -m quillet.dask FILE --scheduler-file ...
   shared    the same with --shared
