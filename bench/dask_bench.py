@@ -7,13 +7,15 @@ running cluster.
 Starts a scheduler and two single-thread workers as processes of their own
 (a running cluster, as `dask scheduler` and `dask worker` start one, all on
 127.0.0.1), then, in turns, ROUNDS times (default 1), the command line and
-the RUNS named (comma-separated; default all):
+the RUNS named (comma-separated; default sending, shared and bag):
   cli       CLI --jsonl -j 2 FILE
   sending   python3 -m quillet.dask FILE --scheduler-file ...
   shared    the same with --shared
   bag       a script that connects to the cluster and writes
             quillet.dask.summarize_bag(dask.bag.read_text(FILE)) with
             to_textfiles (4 MiB partitions, one output file each)
+  bag_lf    the same, with read_text(..., linedelimiter="\n") as the
+            README advises
 and checks that each writes the bytes the command line writes (the bag's
 files joined in order). Prints one
 JSON object a run, then one of the medians: wall seconds, articles a
@@ -126,14 +128,15 @@ def timed(command, workers, stdout=None):
 
 
 # The bag run, as a user's script would do it on a running cluster:
-# arguments the scheduler file, the input and the folder of outputs.
+# arguments the scheduler file, the input, the folder of outputs and the
+# line delimiter ("" for read_text's own: LF, CR LF or a lone CR).
 BAG_SCRIPT = r"""
 import sys
 import dask.bag
 from distributed import Client
 import quillet.dask
 with Client(scheduler_file=sys.argv[1]) as client:
-    bag = dask.bag.read_text(sys.argv[2], blocksize=4 << 20)
+    bag = dask.bag.read_text(sys.argv[2], blocksize=4 << 20, linedelimiter=sys.argv[4] or None)
     quillet.dask.summarize_bag(bag).to_textfiles(sys.argv[3] + "/*.jsonl", last_endline=True)
 """
 
@@ -159,7 +162,7 @@ def main(argv):
     runs = {name: [] for name in ["cli", *chosen]}
     with tempfile.TemporaryDirectory() as scratch:
         outputs = {name: os.path.join(scratch, name + ".jsonl")
-                   for name in ["cli", "sending", "shared", "bag"]}
+                   for name in ["cli", "sending", "shared", "bag", "bag_lf"]}
         cluster = Cluster(scratch)
         try:
             on_cluster = ["--scheduler-file", cluster.address_file]
@@ -167,7 +170,9 @@ def main(argv):
                 "sending": dask + [path, "-o", outputs["sending"], *on_cluster],
                 "shared": dask + [path, "-o", outputs["shared"], "--shared", *on_cluster],
                 "bag": [sys.executable, "-c", BAG_SCRIPT, cluster.address_file, path,
-                        outputs["bag"] + ".d"],
+                        outputs["bag"] + ".d", ""],
+                "bag_lf": [sys.executable, "-c", BAG_SCRIPT, cluster.address_file, path,
+                           outputs["bag_lf"] + ".d", "\n"],
             }
             commands = {name: command for name, command in commands.items() if name in runs}
             for _ in range(rounds):
@@ -176,13 +181,15 @@ def main(argv):
                 for output in outputs.values():
                     with contextlib.suppress(FileNotFoundError):
                         os.remove(output)
-                shutil.rmtree(outputs["bag"] + ".d", ignore_errors=True)
+                for name in ("bag", "bag_lf"):
+                    shutil.rmtree(outputs[name] + ".d", ignore_errors=True)
                 with open(outputs["cli"], "wb") as out:
                     runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
                 for name, command in commands.items():
                     runs[name].append(timed(command, cluster.workers))
-                if "bag" in runs:
-                    joined_bag_output(outputs["bag"] + ".d", outputs["bag"])
+                for name in ("bag", "bag_lf"):
+                    if name in runs:
+                        joined_bag_output(outputs[name] + ".d", outputs[name])
                 for name in commands:
                     if subprocess.run(["cmp", "-s", outputs["cli"], outputs[name]]).returncode:
                         sys.exit(f"dask_bench: {name} and the command line differ")

@@ -888,6 +888,97 @@ py::tuple JsonlBlock(const py::buffer& block, const py::tuple& too_long,
   return py::make_tuple(py::bytes(out), count + 1);
 }
 
+// The result lines of a list of input lines (str, bytes, or None for an
+// element that stands for no line), each ending in LF, as one bytes object,
+// numbered from first_number: what a Dask partition needs, summarised in
+// one call with the GIL released throughout. A str is read as LineBytes
+// reads it, UTF-8 borrowed from the str where it holds one.
+py::bytes JsonlElements(const py::list& elements, std::size_t first_number, int length_class) {
+  struct Line {
+    std::string_view text;
+    bool present = false;
+  };
+  std::vector<Line> lines(elements.size());
+  std::vector<py::object> owners;  // UTF-8 made from a str with surrogates
+  // The list is the caller's: its items are held here while the GIL is off.
+  std::vector<py::object> items;
+  items.reserve(lines.size());
+  for (py::handle item : elements) items.push_back(py::reinterpret_borrow<py::object>(item));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PyObject* item = items[i].ptr();
+    if (item == Py_None) continue;
+    if (PyBytes_Check(item)) {
+      lines[i].text = std::string_view(PyBytes_AS_STRING(item),
+                                       static_cast<std::size_t>(PyBytes_GET_SIZE(item)));
+    } else if (PyUnicode_Check(item)) {
+      Py_ssize_t size = 0;
+      const char* utf8 = PyUnicode_AsUTF8AndSize(item, &size);
+      if (utf8 == nullptr) {  // surrogates: the bytes surrogateescape stands for
+        PyErr_Clear();
+        PyObject* encoded = PyUnicode_AsEncodedString(item, "utf-8", "surrogateescape");
+        if (encoded == nullptr) {
+          PyErr_Clear();
+          Raise(Problem{PyExc_ValueError, "line: holds a lone surrogate, which is not UTF-8"});
+        }
+        owners.push_back(py::reinterpret_steal<py::object>(encoded));
+        utf8 = PyBytes_AS_STRING(encoded);
+        size = PyBytes_GET_SIZE(encoded);
+      }
+      lines[i].text = std::string_view(utf8, static_cast<std::size_t>(size));
+    } else {
+      Raise(Problem{PyExc_TypeError, "line must be str, bytes or None, not " + TypeName(items[i])});
+    }
+    if (lines[i].text.ends_with('\n')) lines[i].text.remove_suffix(1);
+    lines[i].present = true;
+  }
+  std::string out;
+  {
+    py::gil_scoped_release release;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t number = first_number + i;
+      out += lines[i].present
+                 ? front::JsonlResultLine(lines[i].text, lines[i].text.size(), number,
+                                          length_class)
+                 : front::JsonlErrorLine(
+                       number, "not a JSON line (str or bytes) or a dict of JSON values");
+      out += '\n';
+    }
+  }
+  return py::bytes(out);
+}
+
+// The LF-terminated result lines of block, numbered from from_number, as a
+// list of str without their LF, numbered from to_number instead: each line
+// starts with {"line":N, the one place its number is.
+py::list RenumberedLines(const py::buffer& block, std::size_t from_number,
+                         std::size_t to_number) {
+  const py::buffer_info bytes = block.request();
+  const std::string_view text(static_cast<const char*>(bytes.ptr),
+                              static_cast<std::size_t>(bytes.size * bytes.itemsize));
+  constexpr std::string_view kKey = "{\"line\":";
+  py::list lines;
+  std::string line;
+  for (std::size_t start = 0, i = 0; start < text.size(); ++i) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view old = text.substr(start, end - start);
+    start = end + 1;
+    const std::string from = std::to_string(from_number + i);
+    if (!old.starts_with(kKey) || old.substr(kKey.size(), from.size()) != from) {
+      Raise(Problem{PyExc_ValueError, "not a result line numbered " + from});
+    }
+    old.remove_prefix(kKey.size() + from.size());
+    line.assign(kKey);
+    line += std::to_string(to_number + i);
+    line += old;
+    PyObject* str = PyUnicode_DecodeUTF8(line.data(), static_cast<Py_ssize_t>(line.size()),
+                                         "replace");
+    if (str == nullptr) throw py::error_already_set();
+    lines.append(py::reinterpret_steal<py::object>(str));
+  }
+  return lines;
+}
+
 // Sets the C library's heap to keep what it grew for the next summary, as
 // the command line's heap set-up does. Dask's nanny starts its workers
 // with MALLOC_TRIM_THRESHOLD_=65536, which also fixes the mmap threshold at
@@ -920,6 +1011,16 @@ std::size_t CountLf(const py::buffer& data, const py::object& size) {
     ++count;
   }
   return count;
+}
+
+// The reduce tuple of a result, the one pickle builds with protocol 2 and
+// later: the result made again from its JSON text by __setstate__.
+// Defined as __reduce__ because the inherited one, called directly (as
+// copyreg's protocol 0 does), would construct pybind11's base class from
+// the result, which aborts the process.
+py::tuple ReduceResult(py::handle self) {
+  return py::make_tuple(py::module_::import("copyreg").attr("__newobj__"),
+                        py::make_tuple(py::type::of(self)), self.attr("__getstate__")());
 }
 
 // The built-in samples, name -> (title, article), as UTF-8 text with LF
@@ -1058,6 +1159,7 @@ PYBIND11_MODULE(_quillet, m) {
           },
           py::is_operator())
       .def("__hash__", [](const Summary& s) { return std::hash<std::string>()(s.Text()); })
+      .def("__reduce__", &ReduceResult)
       .def(py::pickle([](const Summary& s) { return s.Text(); },
                       [](std::string text) {
                         if (!Json::accept(text)) throw std::invalid_argument("not a pickled Summary");
@@ -1115,6 +1217,7 @@ PYBIND11_MODULE(_quillet, m) {
           },
           py::is_operator())
       .def("__hash__", [](const TypedSummary& s) { return std::hash<std::string>()(s.Text()); })
+      .def("__reduce__", &ReduceResult)
       .def(py::pickle([](const TypedSummary& s) { return s.Text(); },
                       [](std::string text) {
                         if (!Json::accept(text)) {
@@ -1146,7 +1249,14 @@ PYBIND11_MODULE(_quillet, m) {
            })
       .def("close", &SummaryStream::Close,
            "Stops: the items not yet started are dropped, the running ones\n"
-           "waited for. Later calls of next() raise StopIteration.");
+           "waited for. Later calls of next() raise StopIteration.")
+      // Running threads cannot be pickled; the inherited __reduce__ would
+      // abort the process rather than say so.
+      .def("__reduce__", [](py::handle self) -> py::object {
+        throw py::type_error("cannot pickle '" +
+                             py::str(py::type::of(self).attr("__qualname__")).cast<std::string>() +
+                             "' object: it runs summaries");
+      });
   py::module_::import("atexit").attr("register")(py::cpp_function([open_iterators] {
     for (py::handle iterator : py::list(open_iterators)) {
       iterator.cast<SummaryStream&>().Close();
@@ -1183,6 +1293,16 @@ PYBIND11_MODULE(_quillet, m) {
         "(the result lines, each ending in LF, as bytes; their number) of the\n"
         "input lines joined by LF in block, numbered from first_number; each\n"
         "(place, length) of too_long is a line too large to send, empty in block.");
+
+  m.def("_jsonl_elements", &JsonlElements, py::arg("elements"), py::arg("first_number"),
+        py::arg("length_class"),
+        "The result lines of a list of input lines (str, bytes, or None for no\n"
+        "line), each ending in LF, as bytes, numbered from first_number.");
+
+  m.def("_renumbered_lines", &RenumberedLines, py::arg("block"), py::arg("from_number"),
+        py::arg("to_number"),
+        "The LF-terminated result lines of block, numbered from from_number, as\n"
+        "a list of str without LF, numbered from to_number.");
 
   m.def(
       "_jsonl_error_line",

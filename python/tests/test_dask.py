@@ -52,6 +52,29 @@ def test_summarize_bag_numbers_lines_across_partitions(broken_batch_file):
     assert "error" in json.loads(results[3]) and "error" in json.loads(results[4])
 
 
+PLAIN_LINE = '{"article": "The rail line opened today. The city is glad of it."}'
+# Its error line gives the column, which counts the mark unless it is dropped.
+BOM_LINE = "\ufeffnot JSON"
+
+
+@pytest.mark.parametrize("partitions", [
+    [[], [], [BOM_LINE, PLAIN_LINE], [PLAIN_LINE]],  # the bag's first line, late
+    [[PLAIN_LINE], [], [BOM_LINE.encode()]],  # a mark on a later line stays
+    [[BOM_LINE.encode(), PLAIN_LINE], [BOM_LINE], [], [PLAIN_LINE] * 3],
+    [[], []],
+])
+def test_summarize_bag_numbers_across_empty_partitions(partitions):
+    """Partitions are summarised before the lines before them are counted,
+    then renumbered: the numbers, and the byte order mark that only the
+    bag's first line loses, must come out as for one sequence."""
+    elements = [e for p in partitions for e in p]
+    expected = [quillet.jsonl_line(e, n) for n, e in enumerate(elements, 1)]
+    bag = dask.bag.from_delayed([dask.delayed(p) for p in partitions])
+    for scheduler in ("sync", "threads"):
+        with dask.config.set(scheduler=scheduler):
+            assert summarize_bag(bag).compute() == expected
+
+
 @pytest.fixture
 def batch_files(tmp_path):
     """Two batch files of the corpus articles and broken lines, and an
@@ -635,17 +658,21 @@ def test_a_killed_command_takes_its_local_workers_with_it(tmp_path, long_batch):
     assert not wait_until_gone(workers, seconds=20)
 
 
-def test_summarize_bag_of_read_text_is_the_cli_output(batch_files):
-    """The lines of files as read_text cuts them, in blocks that split the
-    files, numbered across the blocks and files as one sequence."""
+def test_summarize_bag_of_read_text_is_the_cli_output(batch_files, client):
+    """The lines of files as read_text cuts them at LF, in blocks that split
+    the files, numbered across the blocks and files as one sequence, on one
+    process and on a cluster. A lone CR ends no line."""
     source = batch_files / "a.jsonl"
     lines = source.read_bytes().split(b"\n")
-    source.write_bytes(b"\n".join(line for line in lines if b"\xff" not in line))  # UTF-8
-    bag = dask.bag.read_text(str(source), blocksize=5000)
+    lines = [line for line in lines if b"\xff" not in line]  # UTF-8
+    lines.insert(1, b'{"article": "One. Two."}\r{"article": "Three."}')
+    source.write_bytes(b"\n".join(lines))
+    bag = dask.bag.read_text(str(source), blocksize=5000, linedelimiter="\n")
     assert bag.npartitions > 3
+    expected = run_cli("--jsonl", source).decode().splitlines()
     with dask.config.set(scheduler="sync"):
-        results = summarize_bag(bag).compute()
-    assert results == run_cli("--jsonl", source).decode().splitlines()
+        assert summarize_bag(bag).compute() == expected
+    assert summarize_bag(bag).compute(scheduler=client) == expected
 
 
 def test_summarize_frame_is_the_pandas_one_on_each_partition():

@@ -3,6 +3,7 @@ same results, and bad arguments the errors that name them."""
 
 import ast
 import concurrent.futures
+import copy
 import itertools
 import json
 import inspect
@@ -585,6 +586,24 @@ def test_summary_is_immutable_and_pickles():
         assert read == unread and hash(read) == hash(unread)
         assert pickle.dumps(read) == pickle.dumps(unread)
     assert summary.language in repr(summary)
+
+
+@pytest.mark.parametrize("schema", [1, 2])
+def test_results_reduce_under_every_protocol(schema):
+    # __reduce__ called directly and protocols 0 and 1 go another way than
+    # pickle's default protocol, one that once aborted the interpreter.
+    result = quillet.summarize(ARTICLE, schema=schema)
+    function, arguments, state = result.__reduce__()
+    assert function(*arguments).__class__ is type(result)
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        assert pickle.loads(pickle.dumps(result, protocol)) == result
+    assert copy.copy(result) == result and copy.deepcopy(result) == result
+    stream = quillet.summarize_iter([ARTICLE])
+    for reduce in (stream.__reduce__, lambda: stream.__reduce_ex__(0),
+                   lambda: pickle.dumps(stream), lambda: copy.copy(stream)):
+        with pytest.raises(TypeError, match="cannot pickle"):
+            reduce()
+    assert list(stream) == [quillet.summarize(ARTICLE)]
 
 
 def test_samples_and_version_are_those_of_the_cli():

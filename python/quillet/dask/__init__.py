@@ -168,30 +168,46 @@ def _element_line(element: Any) -> Union[str, bytes, None]:
     return None
 
 
-def _summarize_partition(elements: Iterable, first_number: int, length_class: int) -> list:
+def _summarize_partition(elements: Iterable, first_number: int, length_class: int) -> tuple:
+    """(the result lines of a partition's elements, each ending in LF, as
+    one bytes object, numbered from first_number; their count; the line of
+    the first element as the bag's first if it starts with a byte order
+    mark and first_number is not 1, else None). One call summarises them
+    all, with the GIL released."""
     _worker.prepare()
-    results = []
-    line_of = _quillet.jsonl_line
-    for number, element in enumerate(elements, first_number):
-        if isinstance(element, (str, bytes)):
-            results.append(line_of(element, number, length_class))
-            continue
-        line = _element_line(element)
-        if line is None:
-            results.append(
-                _quillet._jsonl_error_line(
-                    number, "not a JSON line (str or bytes) or a dict of JSON values"
-                )
-            )
-        else:
-            results.append(line_of(line, number, length_class))
-    return results
+    lines = [e if isinstance(e, (str, bytes)) else _element_line(e) for e in elements]
+    block = _quillet._jsonl_elements(lines, first_number, length_class)
+    first_line = None
+    if first_number != 1 and lines and _starts_with_bom(lines[0]):
+        first_line = _quillet._renumbered_lines(
+            _quillet._jsonl_elements(lines[:1], 1, length_class), 1, 1)[0]
+    return block, len(lines), first_line
 
 
-def _partition_size(elements: Iterable) -> list:
-    if isinstance(elements, list):
-        return [len(elements)]
-    return [sum(1 for _ in elements)]
+# The lines of a partition after the first are summarised before the number
+# of their first line is known (the count of the lines before it), numbered
+# from this stand-in, and renumbered once it is. Not 1: the first line of
+# the bag alone loses a byte order mark.
+_STAND_IN_FIRST = 2
+
+
+def _starts_with_bom(line: Union[str, bytes, None]) -> bool:
+    return (isinstance(line, str) and line.startswith("\ufeff")) or (
+        isinstance(line, bytes) and line.startswith(b"\xef\xbb\xbf"))
+
+
+def _line_count(summary: tuple) -> int:
+    return summary[1]
+
+
+def _numbered(summary: tuple, from_number: int, first_number: int) -> list:
+    """The lines of _summarize_partition, numbered from from_number there,
+    as a list of str numbered from first_number."""
+    block, _, first_line = summary
+    lines = _quillet._renumbered_lines(block, from_number, first_number)
+    if first_number == 1 and first_line is not None:
+        lines[0] = first_line
+    return lines
 
 
 def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
@@ -205,25 +221,37 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
     element's place in the bag from 1; an element that is broken (not JSON,
     no "article", not a str, bytes or dict, ...) gives its error line;
     ``.map(json.loads)`` makes dicts of them. length_class is the class of
-    elements without one (quillet-cli -l).
+    elements without one (quillet-cli -l). Give ``read_text``
+    ``linedelimiter="\\n"`` to cut lines where quillet-cli does: by default
+    it also ends a line at a lone CR, and cuts lines half again as slowly.
 
-    The numbers come from a count of each partition's elements, computed
-    here, at the call, on the current scheduler (for a bag of read_text,
-    one read of the files, a small part of the summaries' cost); the bag
-    returned then summarises each partition as it is made, in one pass.
+    Nothing is computed at the call, and each partition is read once: its
+    elements are summarised as it is made, in one call, their lines
+    numbered as if the partition came first; once the partitions before it
+    are counted (a chain of small tasks that carries only numbers between
+    the workers), its lines are given their numbers in the bag.
     """
     import dask.bag
     from dask.base import tokenize
     from dask.highlevelgraph import HighLevelGraph
 
     length_class = _check_length_class(length_class)
-    counts = bag.map_partitions(_partition_size).compute()
-    name = "quillet-summarize-" + tokenize(bag, length_class)
-    layer = {}
-    first = 1
-    for index, count in enumerate(counts):
-        layer[(name, index)] = (_summarize_partition, (bag.name, index), first, length_class)
-        first += count
+    token = tokenize(bag, length_class)
+    name = "quillet-summarize-" + token
+    unnumbered = "quillet-unnumbered-" + token
+    counts = "quillet-count-" + token
+    firsts = "quillet-first-" + token
+    layer: dict = {(firsts, 0): 1}
+    for index in range(bag.npartitions):
+        stand_in = _STAND_IN_FIRST if index else 1
+        layer[(unnumbered, index)] = (_summarize_partition, (bag.name, index), stand_in,
+                                      length_class)
+        layer[(name, index)] = (_numbered, (unnumbered, index), stand_in, (firsts, index))
+        if index + 1 < bag.npartitions:
+            # first_{i+1} = first_i + count_i: it has two inputs, so neither
+            # count is fused into it and each runs where its lines are.
+            layer[(counts, index)] = (_line_count, (unnumbered, index))
+            layer[(firsts, index + 1)] = (operator.add, (firsts, index), (counts, index))
     graph = HighLevelGraph.from_collections(name, layer, dependencies=[bag])
     return dask.bag.Bag(graph, name, bag.npartitions)
 
