@@ -75,6 +75,12 @@ def test_summarize_bag_numbers_across_empty_partitions(partitions):
             assert summarize_bag(bag).compute() == expected
 
 
+@pytest.mark.parametrize("not_a_bag", [[PLAIN_LINE], PLAIN_LINE, None])
+def test_summarize_bag_refuses_what_is_not_a_bag(not_a_bag):
+    with pytest.raises(TypeError, match="takes a dask.bag.Bag"):
+        summarize_bag(not_a_bag)
+
+
 @pytest.fixture
 def batch_files(tmp_path):
     """Two batch files of the corpus articles and broken lines, and an

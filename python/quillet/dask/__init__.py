@@ -235,6 +235,9 @@ def summarize_bag(bag: dask.bag.Bag, length_class: int = 0) -> dask.bag.Bag:
     from dask.base import tokenize
     from dask.highlevelgraph import HighLevelGraph
 
+    if not isinstance(bag, dask.bag.Bag):
+        raise TypeError(f"summarize_bag takes a dask.bag.Bag, not {type(bag).__name__}"
+                        " (dask.bag.from_sequence or dask.bag.read_text make one)")
     length_class = _check_length_class(length_class)
     token = tokenize(bag, length_class)
     name = "quillet-summarize-" + token
