@@ -131,6 +131,38 @@ TEST(HtmlReaderTest, DeepPagesAndEncodings) {
   EXPECT_EQ(HtmlToUtf8(std::string("\xFF\xFE<\0p\0>\0", 8)), "<p>");
 }
 
+// Long runs of plain text reach the parser through short stand-ins; the
+// text must come out as the parser reads the page itself, around character
+// references, carriage returns, a <pre>'s first line break, text the
+// parser moves out of a table or drops, and markup that is a comment to it.
+TEST(HtmlReaderTest, TextReadAsTheParserReadsIt) {
+  const struct {
+    const char* body;
+    const char* text;
+  } kCases[] = {
+      {"<p>Fish &amp; chips for everyone, &#x41;nd more text after the references&amp;</p>",
+       "Fish & chips for everyone, And more text after the references&"},
+      {"<pre>\nThe first line break is dropped\r\nand a carriage return is a line feed</pre>",
+       "The first line break is dropped\nand a carriage return is a line feed"},
+      {"<table>Text that the parser moves out of the table<tr><td>A cell with enough text"
+       " in it</td></tr></table>",
+       "Text that the parser moves out of the table\nA cell with enough text in it"},
+      {"<p>Before the markup that is a comment</ to the parser, all of it>and after it</p>",
+       "Before the markup that is a commentand after it"},
+      {"<p>A page that holds \xEE\x80\x80 itself, the private-use mark, 1\xEE\x80\x80</p>",
+       "A page that holds \xEE\x80\x80 itself, the private-use mark, 1\xEE\x80\x80"},
+      {"<p>Lines of text in a paragraph, <b>some in bold <i>and</b> italic</i> as well</p>",
+       "Lines of text in a paragraph, some in bold and italic as well"},
+  };
+  for (const auto& c : kCases) {
+    const std::string page = std::string("<!doctype html><html><body>") + c.body + "</body></html>";
+    EXPECT_EQ(VisibleText(Parse(page)), c.text) << c.body;
+  }
+  std::string frameset = "<!doctype html><frameset>";
+  frameset += "Text in a frameset is not a page's text</frameset>";
+  EXPECT_EQ(VisibleText(Parse(frameset)), "");
+}
+
 TEST(DocumentInputTest, SniffingIsConservative) {
   const struct {
     const char* bytes;
