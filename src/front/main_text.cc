@@ -106,6 +106,12 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
 std::size_t Weight(std::string_view s) {
   std::size_t weight = 0;
   for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c > ' ' && c < 0x80) {  // never white space
+      ++weight;
+      ++i;
+      continue;
+    }
     const std::size_t space = SpaceAt(s, i);
     if (space > 0) {
       i += space;
@@ -255,6 +261,13 @@ class Page {
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
+  // Hint(tree_, node), worked out once a node.
+  int HintOf(std::size_t node) const {
+    if (hint_.empty()) hint_.assign(tree_.nodes.size(), kNoHint);
+    if (hint_[node] == kNoHint) hint_[node] = static_cast<std::int8_t>(Hint(tree_, node));
+    return hint_[node];
+  }
+  static constexpr std::int8_t kNoHint = 127;
 
   const DocTree& tree_;
   std::vector<Kind> kind_;
@@ -268,6 +281,7 @@ class Page {
   std::vector<float> good_;  // text of running-text blocks in the subtree, less their links
   std::vector<float> bad_;   // the rest: links, short blocks, link-heavy blocks
   std::vector<bool> in_comments_;  // inside readers' comments
+  mutable std::vector<std::int8_t> hint_;
 };
 
 void Page::Measure() {
@@ -344,15 +358,16 @@ void Page::ScoreBlocks() {
     }
   }
   in_comments_.assign(tree_.nodes.size(), false);
+  std::vector<bool> comment_section(tree_.nodes.size(), false);
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i)) continue;
-    in_comments_[i] = in_comments_[tree_.nodes[i].parent] ||
-                      (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i));
+    comment_section[i] = IsBlockKind(kind_[i]) && IsCommentSection(tree_, i);
+    in_comments_[i] = in_comments_[tree_.nodes[i].parent] || comment_section[i];
   }
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
-    if (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i)) {
+    if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
     } else {
@@ -387,7 +402,7 @@ std::size_t Page::BestCandidate() const {
     if (dropped_[i] || tree_.IsText(i) || good_[i] <= 0.0f || in_comments_[i]) continue;
     if (!IsBlockKind(kind_[i])) continue;
     const float s = (good_[i] - kBadShare * bad_[i]) *
-                    (1.0f + 0.25f * static_cast<float>(Hint(tree_, i)));
+                    (1.0f + 0.25f * static_cast<float>(HintOf(i)));
     if (s > best_score) {
       best_score = s;
       best = i;
@@ -404,7 +419,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node < top && tree_.End(node) > top) return false;
   // Most of the article is never what surrounds it, whatever its names.
   if (good_[node] > 0.5f * good_[top]) return false;
-  const int hint = Hint(tree_, node);
+  const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
@@ -463,7 +478,15 @@ class LineWriter {
         line_open_ = true;
       }
       space_ = false;
-      out_ += text[i++];
+      // The word whole, up to the next white space.
+      std::size_t end = i + 1;
+      while (end < text.size()) {
+        const auto c = static_cast<unsigned char>(text[end]);
+        if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
+        ++end;
+      }
+      out_.append(text.substr(i, end - i));
+      i = end;
     }
   }
   void Break() {
@@ -578,6 +601,19 @@ std::string Folded(std::string_view s) {
   return out;
 }
 
+// Whether Folded(s) == folded, without building it.
+bool FoldsTo(std::string_view s, std::string_view folded) {
+  std::size_t at = 0;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c >= 'A' && c <= 'Z') c = Lower(c);
+    else if (!(u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) continue;
+    if (at == folded.size() || folded[at] != c) return false;
+    ++at;
+  }
+  return at == folded.size();
+}
+
 std::string Page::Title() {
   std::string meta_title;
   std::string document_title;
@@ -638,7 +674,7 @@ std::string WithoutTitleLine(const std::string& text, const std::string& title) 
     std::size_t at = text.find('\n', from);
     if (at == std::string::npos) at = text.size();
     const std::string_view line = std::string_view(text).substr(from, at - from);
-    if (removed == 0 && Folded(line) == folded_title) {
+    if (removed == 0 && FoldsTo(line, folded_title)) {
       ++removed;
     } else {
       if (!out.empty()) out += '\n';
@@ -671,7 +707,7 @@ DocumentText Page::Extract() {
       if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
-      const int hint = Hint(tree_, c);
+      const int hint = HintOf(c);
       if (hint < 0) continue;
       const bool strong = score_[c] >= std::max(8.0f, 0.2f * top_score) && links < 0.3f;
       const bool paragraph = tree_.Name(c) == "p" && own_weight_[c] >= 80 && links < 0.25f &&
