@@ -25,6 +25,7 @@ struct NamedKind {
 };
 
 constexpr NamedKind kKinds[] = {
+    {"annotation", Kind::kSkip},  {"annotation-xml", Kind::kSkip},
     {"address", Kind::kBlock},    {"article", Kind::kBlock},  {"aside", Kind::kBlock},
     {"audio", Kind::kSkip},       {"blockquote", Kind::kBlock}, {"body", Kind::kBlock},
     {"br", Kind::kBreak},         {"button", Kind::kSkip},    {"canvas", Kind::kSkip},
@@ -39,7 +40,7 @@ constexpr NamedKind kKinds[] = {
     {"hgroup", Kind::kBlock},     {"hr", Kind::kBlock},       {"html", Kind::kBlock},
     {"iframe", Kind::kSkip},      {"input", Kind::kSkip},     {"li", Kind::kBlock},
     {"link", Kind::kSkip},        {"listing", Kind::kPre},    {"main", Kind::kBlock},
-    {"map", Kind::kSkip},         {"math", Kind::kSkip},      {"menu", Kind::kBlock},
+    {"map", Kind::kSkip},         {"math", Kind::kInline},     {"menu", Kind::kBlock},
     {"meta", Kind::kSkip},        {"nav", Kind::kBlock},      {"noscript", Kind::kSkip},
     {"object", Kind::kSkip},      {"ol", Kind::kBlock},       {"optgroup", Kind::kSkip},
     {"option", Kind::kSkip},      {"output", Kind::kSkip},    {"p", Kind::kBlock},
@@ -244,6 +245,17 @@ bool IsCommentSection(const DocTree& tree, std::size_t node) {
   return false;
 }
 
+// Whether an element's names say it is a gallery or slideshow of pictures
+// (their captions, a counter, arrows), which sites place inside articles.
+bool IsGallery(const DocTree& tree, std::size_t node) {
+  const std::string names = LowerAscii(tree.Attr(node, "class")) + " " +
+                            LowerAscii(tree.Attr(node, "id"));
+  for (std::string_view w : {"gallery", "slideshow", "carousel", "slider", "lightbox"}) {
+    if (HintMatch(names, w)) return true;
+  }
+  return false;
+}
+
 // The figures of the extraction for one tree.
 class Page {
  public:
@@ -417,8 +429,9 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top || !IsBlockKind(kind_[node])) return false;
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  // Most of the article is never what surrounds it, whatever its names.
-  if (good_[node] > 0.5f * good_[top]) return false;
+  // Most of the article is never what surrounds it, whatever its names;
+  // but a gallery's captions may outweigh the article they illustrate.
+  if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
   const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;

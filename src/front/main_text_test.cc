@@ -64,6 +64,31 @@ TEST(MainTextTest, KeepsTheArticleAndLeavesOutWhatSurroundsIt) {
             "Bicycles ride free, in the morning and evening.");
 }
 
+// A gallery's captions can outweigh the article around them: its names
+// still say it is not the article. A formula's text is the article's.
+TEST(MainTextTest, GalleriesLeftOutFormulasKept) {
+  std::string gallery = R"(<div class="media-widget type-gallery"><ul class="legends">)";
+  for (int i = 1; i <= 12; ++i) {
+    gallery += "<li><h2>" + std::to_string(i) +
+               "/12 Markets</h2><p>Shares in the region rose again on Friday, after a week of "
+               "losses, as traders weighed the latest figures from the central bank.</p></li>";
+  }
+  gallery += "</ul></div>";
+  const std::string page =
+      "<!doctype html><html><body><div class=\"story\">"
+      "<p>The council voted on Thursday to close the old bridge to cars, from the spring.</p>" +
+      gallery +
+      "<p>Cyclists and walkers will keep the bridge, which is more than a century old.</p>"
+      "<p>The equation <math><mi>a</mi><mo>+</mo><mi>b</mi><semantics><mn>2</mn>"
+      "<annotation encoding=\"application/x-tex\">2</annotation></semantics></math> "
+      "was on the council's slides, in a footnote.</p>"
+      "</div></body></html>";
+  EXPECT_EQ(ExtractMainText(Parse(page)).text,
+            "The council voted on Thursday to close the old bridge to cars, from the spring.\n"
+            "Cyclists and walkers will keep the bridge, which is more than a century old.\n"
+            "The equation a+b2 was on the council's slides, in a footnote.");
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
