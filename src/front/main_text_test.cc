@@ -64,6 +64,14 @@ TEST(MainTextTest, KeepsTheArticleAndLeavesOutWhatSurroundsIt) {
             "Bicycles ride free, in the morning and evening.");
 }
 
+// Sites name <html> and <body> for what the page offers: a body that
+// says "comments-open" still holds the article.
+TEST(MainTextTest, PageNamedForCommentsStillHasItsArticle) {
+  std::string page = kNewsPage;
+  page.replace(page.find("<body>"), 6, R"(<body class="single post comments-open">)");
+  EXPECT_EQ(ExtractMainText(Parse(page)).text, ExtractMainText(Parse(kNewsPage)).text);
+}
+
 // A gallery's captions can outweigh the article around them: its names
 // still say it is not the article. A formula's text is the article's.
 TEST(MainTextTest, GalleriesLeftOutFormulasKept) {
