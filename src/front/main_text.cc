@@ -160,7 +160,8 @@ constexpr std::string_view kBadHints[] = {
     "breadcrumb", "subscribe", "newsletter", "masthead", "popup", "cookie",
     "modal", "login", "signup", "recommend", "hot", "rank", "byline",
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
-    "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply"};
+    "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply",
+    "player", "tooltip"};
 
 // Words that say what surrounds an article whatever else a name says
 // ("article-comments", "content-sidebar").
@@ -272,6 +273,7 @@ class Page {
  private:
   void Measure();
   void ScoreBlocks();
+  void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -290,6 +292,7 @@ class Page {
   std::vector<bool> dropped_;          // hidden or never text, with their subtrees
   std::vector<std::uint32_t> weight_;  // subtree's text weight
   std::vector<std::uint32_t> link_weight_;
+  std::vector<std::uint32_t> far_link_weight_;  // links to other pages
   std::vector<std::uint32_t> own_weight_;  // blocks: text whose nearest block it is
   std::vector<std::uint32_t> own_link_weight_;
   std::vector<std::uint32_t> own_punctuation_;
@@ -297,6 +300,9 @@ class Page {
   std::vector<float> good_;  // text of running-text blocks in the subtree, less their links
   std::vector<float> bad_;   // the rest: links, short blocks, link-heavy blocks
   std::vector<bool> in_comments_;  // inside readers' comments
+  std::vector<bool> teaser_list_;  // lists of other articles' headlines
+  // The most text weight of one item in a list of other articles.
+  static constexpr std::uint32_t kMaxTeaser = 600;
   mutable std::vector<std::int8_t> hint_;
 };
 
@@ -311,6 +317,8 @@ void Page::Measure() {
   own_punctuation_.assign(n, 0);
   std::vector<std::uint32_t> block_of(n, 0);
   std::vector<bool> in_link(n, false);
+  std::vector<bool> in_far_link(n, false);  // in a link to another page
+  far_link_weight_.assign(n, 0);
   // Names are looked up once each, not once per node.
   std::vector<Kind> kind_of_name(tree_.names.size());
   for (std::size_t i = 0; i < tree_.names.size(); ++i) kind_of_name[i] = KindOfName(tree_.names[i]);
@@ -330,6 +338,7 @@ void Page::Measure() {
       if (in_link[parent]) own_link_weight_[block] += weight;
       weight_[i] = weight;
       if (in_link[parent]) link_weight_[i] = weight;
+      if (in_far_link[parent]) far_link_weight_[i] = weight;
       continue;
     }
     kind_[i] = kind_of_name[node.name];
@@ -339,6 +348,9 @@ void Page::Measure() {
     }
     block_of[i] = IsBlockKind(kind_[i]) || i == 0 ? static_cast<std::uint32_t>(i) : block_of[parent];
     in_link[i] = (i > 0 && in_link[parent]) || tree_.Name(i) == "a";
+    in_far_link[i] = (i > 0 && in_far_link[parent]) ||
+                     (tree_.Name(i) == "a" && !tree_.Attr(i, "href").empty() &&
+                      !tree_.Attr(i, "href").starts_with("#"));
   }
   // Subtree sums, children before parents.
   for (std::size_t i = n; i-- > 1;) {
@@ -346,6 +358,7 @@ void Page::Measure() {
     const std::size_t parent = tree_.nodes[i].parent;
     weight_[parent] += weight_[i];
     link_weight_[parent] += link_weight_[i];
+    far_link_weight_[parent] += far_link_weight_[i];
   }
 }
 
@@ -391,6 +404,7 @@ void Page::ScoreBlocks() {
       bad_[parent] += bad_[i];
     }
   }
+  FindTeaserLists();
   for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i) || own_weight_[i] < 25) continue;
     const float weight = static_cast<float>(own_weight_[i]);
@@ -408,6 +422,35 @@ void Page::ScoreBlocks() {
       at = tree_.nodes[at].parent;
       if (level >= 1) share /= 2.0f;
     }
+  }
+}
+
+// Lists of other articles: a container of three or more short items, two
+// thirds of its blocks, each under a heading that links to another page
+// (a headline, perhaps a line of summary). An article's own headings are
+// seldom links, and then to its own sections.
+void Page::FindTeaserLists() {
+  const std::size_t n = tree_.nodes.size();
+  std::vector<bool> has_link_heading(n, false);
+  std::vector<std::uint32_t> items(n, 0);
+  std::vector<std::uint32_t> teasers(n, 0);
+  for (std::size_t i = n; i-- > 1;) {
+    if (dropped_[i] || tree_.IsText(i)) continue;
+    const std::size_t parent = tree_.nodes[i].parent;
+    if (kind_[i] == Kind::kHeading && weight_[i] > 0 &&
+        far_link_weight_[i] >= 0.8f * static_cast<float>(weight_[i])) {
+      has_link_heading[i] = true;
+    }
+    if (has_link_heading[i]) has_link_heading[parent] = true;
+    if (!IsBlockKind(kind_[i])) continue;
+    ++items[parent];
+    if (kind_[i] != Kind::kHeading && has_link_heading[i] && weight_[i] <= kMaxTeaser) {
+      ++teasers[parent];
+    }
+  }
+  teaser_list_.assign(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    teaser_list_[i] = teasers[i] >= 3 && 3 * teasers[i] >= 2 * items[i];
   }
 }
 
@@ -433,6 +476,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top || !IsBlockKind(kind_[node])) return false;
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
+  if (teaser_list_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
@@ -732,7 +776,14 @@ DocumentText Page::Extract() {
       if (strong || paragraph) roots.push_back(c);
     }
   }
-  result.text = WithoutTitleLine(Render(roots, top, top != 0, false), result.title);
+  std::string text = Render(roots, top, top != 0, false);
+  if (top != 0 && static_cast<float>(Weight(text)) < 0.1f * good_[top]) {
+    // A page that is a list of articles (a front page): its lists are
+    // what there is to read.
+    teaser_list_.assign(tree_.nodes.size(), false);
+    text = Render(roots, top, true, false);
+  }
+  result.text = WithoutTitleLine(text, result.title);
   return result;
 }
 

@@ -97,6 +97,37 @@ TEST(MainTextTest, GalleriesLeftOutFormulasKept) {
             "The equation a+b2 was on the council's slides, in a footnote.");
 }
 
+// Headlines of other articles, each a link with a line of summary, and a
+// video player's menus, inside the article's container: left out; but a
+// front page that is nothing but headlines keeps them.
+TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
+  const std::string article =
+      "<p>The council voted on Thursday to close the old bridge to cars, from the spring.</p>"
+      "<div class=\"video-player\"><div>Video Quality</div><div>Auto</div><div>High (HD)</div>"
+      "<div>Closed Captions</div></div>"
+      "<p>Cyclists and walkers will keep the bridge, which is more than a century old.</p>";
+  std::string teasers = "<ul>";
+  for (int i = 1; i <= 5; ++i) {
+    teasers += "<li><h3><a href=\"/news/" + std::to_string(i) +
+               "\">Another story, number " + std::to_string(i) +
+               "</a></h3><p>A summary of that other story, in one sentence, with some "
+               "commas, as sites write them.</p><span>Daily Post</span></li>";
+  }
+  teasers += "</ul>";
+  const auto text_of = [](const std::string& body) {
+    return ExtractMainText(Parse("<!doctype html><html><body><div class=\"story\">" + body +
+                                 "</div></body></html>"))
+        .text;
+  };
+  EXPECT_EQ(text_of(article + "<h2>More news</h2>" + teasers),
+            "The council voted on Thursday to close the old bridge to cars, from the spring.\n"
+            "Cyclists and walkers will keep the bridge, which is more than a century old.\n"
+            "More news");
+
+  const std::string front_page = text_of(teasers);
+  EXPECT_NE(front_page.find("A summary of that other story"), std::string::npos) << front_page;
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
