@@ -237,11 +237,12 @@ int Hint(const DocTree& tree, std::size_t node) {
 }
 
 // Whether an element's names say it holds readers' comments.
-// The page's <html> and <body> never are: sites name them for the features
-// the page has ("comments-open").
+// The page's <html>, <body>, <main> and <article> never are by their names:
+// sites name them for what the page or the post has ("comments-open",
+// "commented").
 bool IsCommentSection(const DocTree& tree, std::size_t node) {
   const std::string_view name = tree.Name(node);
-  if (name == "html" || name == "body") return false;
+  if (name == "html" || name == "body" || name == "main" || name == "article") return false;
   const std::string names = LowerAscii(tree.Attr(node, "class")) + " " +
                             LowerAscii(tree.Attr(node, "id"));
   for (std::string_view w : {"comment", "reply", "respond", "disqus", "discuss"}) {

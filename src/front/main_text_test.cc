@@ -64,12 +64,22 @@ TEST(MainTextTest, KeepsTheArticleAndLeavesOutWhatSurroundsIt) {
             "Bicycles ride free, in the morning and evening.");
 }
 
-// Sites name <html> and <body> for what the page offers: a body that
-// says "comments-open" still holds the article.
+// Sites name <body> and the post's <article> for what the page offers: a
+// body that says "comments-open", a post that says "commented", still hold
+// the article.
 TEST(MainTextTest, PageNamedForCommentsStillHasItsArticle) {
-  std::string page = kNewsPage;
-  page.replace(page.find("<body>"), 6, R"(<body class="single post comments-open">)");
-  EXPECT_EQ(ExtractMainText(Parse(page)).text, ExtractMainText(Parse(kNewsPage)).text);
+  const struct {
+    const char* from;
+    const char* to;
+  } kCases[] = {
+      {"<body>", R"(<body class="single post comments-open">)"},
+      {"<h1>", R"(<article class="post commented"><h1>)"},
+  };
+  for (const auto& c : kCases) {
+    std::string page = kNewsPage;
+    page.replace(page.find(c.from), std::string_view(c.from).size(), c.to);
+    EXPECT_EQ(ExtractMainText(Parse(page)).text, ExtractMainText(Parse(kNewsPage)).text) << c.to;
+  }
 }
 
 // A gallery's captions can outweigh the article around them: its names
