@@ -251,6 +251,44 @@ bool IsCommentSection(const DocTree& tree, std::size_t node) {
   return false;
 }
 
+// Labels that open the boxes around an article, where their names give
+// nothing away: readers' comments, related and recommended articles.
+// Compared in lower case, without a closing colon.
+constexpr std::string_view kBoxLabels[] = {
+    "comments", "reader comments", "related", "related articles", "related stories",
+    "related news", "related content", "more stories", "more news", "read more",
+    "recommended", "recommended for you", "you may also like", "most popular",
+    "most read", "trending", "\xE8\xAF\x84\xE8\xAE\xBA",  // 评论
+    "\xE7\x83\xAD\xE9\x97\xA8\xE8\xAF\x84\xE8\xAE\xBA",  // 热门评论
+    "\xE7\xBD\x91\xE5\x8F\x8B\xE8\xAF\x84\xE8\xAE\xBA",  // 网友评论
+    "\xE6\x9C\x80\xE6\x96\xB0\xE8\xAF\x84\xE8\xAE\xBA",  // 最新评论
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x96\xB0\xE9\x97\xBB",  // 相关新闻
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE9\x98\x85\xE8\xAF\xBB",  // 相关阅读
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x96\x87\xE7\xAB\xA0",  // 相关文章
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x8A\xA5\xE9\x81\x93",  // 相关报道
+    "\xE5\xBB\xB6\xE4\xBC\xB8\xE9\x98\x85\xE8\xAF\xBB",  // 延伸阅读
+    "\xE6\x8E\xA8\xE8\x8D\x90\xE9\x98\x85\xE8\xAF\xBB",  // 推荐阅读
+    "\xE7\x83\xAD\xE9\x97\xA8\xE6\x8E\xA8\xE8\x8D\x90",  // 热门推荐
+    "\xE7\x8C\x9C\xE4\xBD\xA0\xE5\x96\x9C\xE6\xAC\xA2",  // 猜你喜欢
+    "\xE7\x83\xAD\xE7\x82\xB9\xE6\x96\xB0\xE9\x97\xBB",  // 热点新闻
+    "\xE7\x83\xAD\xE9\x97\xA8\xE6\x96\x87\xE7\xAB\xA0",  // 热门文章
+};
+
+std::string CollapseSpaceImpl(std::string_view text);
+
+// Whether text, collapsed, is one of kBoxLabels.
+bool IsBoxLabel(std::string_view text) {
+  if (text.size() > 40) return false;
+  std::string label = LowerAscii(CollapseSpaceImpl(text));
+  while (!label.empty() && label.back() == ':') label.pop_back();
+  if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  for (std::string_view l : kBoxLabels) {
+    if (label == l) return true;
+  }
+  return false;
+}
+
 // Whether an element's names say it is a gallery or slideshow of pictures
 // (their captions, a counter, arrows), which sites place inside articles.
 bool IsGallery(const DocTree& tree, std::size_t node) {
@@ -277,6 +315,7 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
+  bool OpensWithBoxLabel(std::size_t node) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
@@ -427,9 +466,9 @@ void Page::ScoreBlocks() {
 }
 
 // Lists of other articles: a container of three or more short items, two
-// thirds of its blocks, each under a heading that links to another page
-// (a headline, perhaps a line of summary). An article's own headings are
-// seldom links, and then to its own sections.
+// thirds of its blocks, each under a heading that is mostly a link to
+// another page (a headline, perhaps a line of summary). An article's own
+// headings are seldom links, and then to its own sections.
 void Page::FindTeaserLists() {
   const std::size_t n = tree_.nodes.size();
   std::vector<bool> has_link_heading(n, false);
@@ -439,7 +478,7 @@ void Page::FindTeaserLists() {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
     if (kind_[i] == Kind::kHeading && weight_[i] > 0 &&
-        far_link_weight_[i] >= 0.8f * static_cast<float>(weight_[i])) {
+        far_link_weight_[i] >= 0.6f * static_cast<float>(weight_[i])) {
       has_link_heading[i] = true;
     }
     if (has_link_heading[i]) has_link_heading[parent] = true;
@@ -471,6 +510,24 @@ std::size_t Page::BestCandidate() const {
   return best;
 }
 
+// Whether a box's first text, its own or its first child's (a heading, a
+// line of its own), is a label of what surrounds articles.
+bool Page::OpensWithBoxLabel(std::size_t node) const {
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    // The label is the whole of that text's block.
+    std::size_t block = tree_.nodes[i].parent;
+    while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
+    return block_weight == weight_[i] && IsBoxLabel(tree_.Text(i));
+  }
+  return false;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
@@ -486,6 +543,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
   if (hint <= -2) return true;
+  if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) return links > 0.5f;
   if (name == "p" || name == "li" || name == "td" || name == "th" || name == "dd" ||

@@ -138,6 +138,43 @@ TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
   EXPECT_NE(front_page.find("A summary of that other story"), std::string::npos) << front_page;
 }
 
+// Boxes whose names say nothing: their label ("Related:", "热门评论") does.
+// The same words inside a sentence, or as a heading among the article's
+// paragraphs, are the article's.
+TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedLeftOut) {
+  const struct {
+    const char* box;
+    const char* kept;  // the page's last line when the box is not left out
+  } kCases[] = {
+      {"<div>\xE7\x83\xAD\xE9\x97\xA8\xE8\xAF\x84\xE8\xAE\xBA<div><span>\xE6\xB1\x9F\xE8\xBE\xB9"
+       "\xE7\x9A\x84\xE9\xA3\x8E\xEF\xBC\x9A</span>\xE8\xBF\x99\xE6\x98\xAF\xE5\xA5\xBD\xE4\xBA\x8B"
+       "\xE5\x95\x8A\xEF\xBC\x8C\xE5\xB8\x8C\xE6\x9C\x9B\xE8\x83\xBD\xE5\x9D\x9A\xE6\x8C\x81\xE5"
+       "\x8A\x9E\xE4\xB8\x8B\xE5\x8E\xBB\xE3\x80\x82</div></div>",
+       nullptr},
+      {"<div><h3>Related:</h3><div>Council approves the budget for the coming year, after a long "
+       "debate.</div></div>",
+       nullptr},
+      {"<div><p>Related to the vote, the council also named a new clerk, from the city's own "
+       "staff.</p></div>",
+       "Related to the vote, the council also named a new clerk, from the city's own staff."},
+  };
+  for (const auto& c : kCases) {
+    const std::string page =
+        std::string("<!doctype html><html><body><div>"
+                    "<p>The council voted on Thursday to close the old bridge to cars, from the "
+                    "spring, after years of repairs.</p>"
+                    "<p>Cyclists and walkers will keep the bridge, which is more than a century "
+                    "old, and the river path.</p>") +
+        c.box + "</div></body></html>";
+    const std::string text = ExtractMainText(Parse(page)).text;
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    EXPECT_EQ(last, c.kept != nullptr ? c.kept
+                                      : "Cyclists and walkers will keep the bridge, which is more "
+                                        "than a century old, and the river path.")
+        << c.box;
+  }
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
