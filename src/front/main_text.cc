@@ -513,7 +513,10 @@ std::size_t Page::BestCandidate() const {
 // Whether a box's first text, its own or its first child's (a heading, a
 // line of its own), is a label of what surrounds articles.
 bool Page::OpensWithBoxLabel(std::size_t node) const {
-  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+  // A label comes first: a few nodes are looked at, so that the boxes
+  // nested in one another never make the scan quadratic.
+  const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
+  for (std::size_t i = node + 1; i < end; ++i) {
     if (dropped_[i]) {
       i = tree_.End(i) - 1;
       continue;
