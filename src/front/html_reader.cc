@@ -172,12 +172,16 @@ bool ClosesItsLike(std::string_view name) {
          name == "tr" || name == "td" || name == "th" || name == "a";
 }
 
+// The shortest run of text worth a stand-in (see ParseInput).
+constexpr std::size_t kMinStoodIn = 16;
+
 // What the scan before parsing found.
 struct Scan {
   std::size_t elements = 0;
   std::vector<std::pair<std::size_t, std::size_t>> cuts;  // tags cut: [begin, end)
-  // Stretches between tags that the scan read as text: [begin, end), in
-  // order, none inside a comment, a tag or a script's or style's content.
+  // Stretches between tags that the scan read as text, long enough for a
+  // stand-in: [begin, end), in order, none inside a comment, a tag or a
+  // script's or style's content.
   std::vector<std::pair<std::size_t, std::size_t>> texts;
 };
 
@@ -193,7 +197,10 @@ Scan ScanTags(std::string_view s) {
   std::size_t i = 0;
   std::size_t text_begin = 0;
   const auto text_until = [&](std::size_t end) {
-    if (end > text_begin) scan.texts.emplace_back(text_begin, end);
+    // A page refused for its elements needs no texts.
+    if (end >= text_begin + kMinStoodIn && scan.elements <= kMaxHtmlElements) {
+      scan.texts.emplace_back(text_begin, end);
+    }
   };
   while ((i = s.find('<', i)) != std::string_view::npos) {
     const std::size_t begin = i;
@@ -289,9 +296,6 @@ Scan ScanTags(std::string_view s) {
 // decimal, kMark. U+E000, a private-use character, so a page that holds it
 // anywhere gets no stand-ins.
 constexpr std::string_view kMark = "\xEE\x80\x80";
-
-// The shortest run worth a stand-in.
-constexpr std::size_t kMinStoodIn = 16;
 
 // The length of the character at s[i] when the parser passes it through
 // a text node unchanged wherever the text lands, else 0: printable ASCII
