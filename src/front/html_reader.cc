@@ -13,6 +13,18 @@
 
 #include "codec/gbk_codec.h"
 
+// Whether the address sanitizer is on (GCC says so one way, clang another).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLET_SANITIZED_ADDRESSES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLET_SANITIZED_ADDRESSES 1
+#endif
+#endif
+#ifndef QUILLET_SANITIZED_ADDRESSES
+#define QUILLET_SANITIZED_ADDRESSES 0
+#endif
+
 namespace quillet::front {
 
 namespace {
@@ -607,15 +619,24 @@ std::size_t BuildTree(const GumboNode* root, const std::vector<std::string_view>
 // came back in a text.
 bool BuildFromParse(std::string_view input, const std::vector<std::string_view>& stood_in,
                     DocTreeBuilder& builder) {
-  ParseArena arena;
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;
+#if QUILLET_SANITIZED_ADDRESSES
+  // Under the address sanitizer the parser's own blocks are malloc's, so
+  // that it sees their bounds and their lives.
+  GumboOutput* output = gumbo_parse_with_options(&options, input.data(), input.size());
+  const bool whole = BuildTree(output->document, stood_in, builder) == stood_in.size();
+  gumbo_destroy_output(&options, output);
+  return whole;
+#else
+  ParseArena arena;
   options.allocator = &ParseArena::GumboAllocate;
   options.deallocator = &ParseArena::GumboFree;
   options.userdata = &arena;
   const GumboOutput* output = gumbo_parse_with_options(&options, input.data(), input.size());
   // The arena frees the parser's tree at once: no gumbo_destroy_output.
   return BuildTree(output->document, stood_in, builder) == stood_in.size();
+#endif
 }
 
 }  // namespace
