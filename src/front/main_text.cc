@@ -548,7 +548,10 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (hint <= -2) return true;
   if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
-  if (kind_[node] == Kind::kHeading) return links > 0.5f;
+  if (kind_[node] == Kind::kHeading) {
+    // A heading that links to its own section is the article's.
+    return weight > 0 && static_cast<float>(far_link_weight_[node]) / weight > 0.5f;
+  }
   if (name == "p" || name == "li" || name == "td" || name == "th" || name == "dd" ||
       name == "dt" || kind_[node] == Kind::kPre || name == "blockquote") {
     return links > 0.75f && weight < 400;

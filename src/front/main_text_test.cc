@@ -109,7 +109,8 @@ TEST(MainTextTest, GalleriesLeftOutFormulasKept) {
 
 // Headlines of other articles, each a link with a line of summary, and a
 // video player's menus, inside the article's container: left out; but a
-// front page that is nothing but headlines keeps them.
+// front page that is nothing but headlines keeps them, and headings that
+// link to the article's own sections stay.
 TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
   const std::string article =
       "<p>The council voted on Thursday to close the old bridge to cars, from the spring.</p>"
@@ -133,6 +134,15 @@ TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
             "The council voted on Thursday to close the old bridge to cars, from the spring.\n"
             "Cyclists and walkers will keep the bridge, which is more than a century old.\n"
             "More news");
+
+  // Headings that link to the article's own sections are the article's.
+  std::string sections;
+  for (int i = 1; i <= 4; ++i) {
+    sections += "<section><h2><a href=\"#part" + std::to_string(i) + "\">Part " +
+                std::to_string(i) + "</a></h2><p>What happened in part " + std::to_string(i) +
+                " of the inquiry, told at some length, with its dates.</p></section>";
+  }
+  EXPECT_EQ(text_of(sections).substr(0, 7), "Part 1\n");
 
   const std::string front_page = text_of(teasers);
   EXPECT_NE(front_page.find("A summary of that other story"), std::string::npos) << front_page;
