@@ -342,7 +342,7 @@ class Page {
   std::vector<bool> in_comments_;  // inside readers' comments
   std::vector<bool> teaser_list_;  // lists of other articles' headlines
   // The most text weight of one item in a list of other articles.
-  static constexpr std::uint32_t kMaxTeaser = 600;
+  static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
 };
 
