@@ -135,6 +135,20 @@ TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
             "Cyclists and walkers will keep the bridge, which is more than a century old.\n"
             "More news");
 
+  // A list of products, each a linked name and a paragraph of review, is
+  // the article.
+  std::string products = "<ul>";
+  for (int i = 1; i <= 4; ++i) {
+    products += "<li><h3><a href=\"/shop/" + std::to_string(i) + "\">Kettle " +
+                std::to_string(i) + "</a></h3><p>";
+    for (int k = 0; k < 6; ++k) {
+      products += "It boils a litre in three minutes, pours cleanly, and stays quiet. ";
+    }
+    products += "</p></li>";
+  }
+  products += "</ul>";
+  EXPECT_NE(text_of(article + products).find("It boils a litre"), std::string::npos);
+
   // Headings that link to the article's own sections are the article's.
   std::string sections;
   for (int i = 1; i <= 4; ++i) {
