@@ -510,7 +510,9 @@ class ParseArena {
   static void* GumboAllocate(void* arena, std::size_t size) {
     return static_cast<ParseArena*>(arena)->Allocate(size);
   }
-  static void GumboFree(void* arena, void* pointer) { static_cast<ParseArena*>(arena)->Free(pointer); }
+  static void GumboFree(void* arena, void* pointer) {
+    static_cast<ParseArena*>(arena)->Free(pointer);
+  }
 
  private:
   // A block too big for the size lists: from malloc, on a list so that the
