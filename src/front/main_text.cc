@@ -276,14 +276,41 @@ constexpr std::string_view kBoxLabels[] = {
 
 std::string CollapseSpaceImpl(std::string_view text);
 
-// Whether text, collapsed, is one of kBoxLabels.
-bool IsBoxLabel(std::string_view text) {
-  if (text.size() > 40) return false;
+// Lines that are a page's furniture wherever they stand: the label of an
+// advertisement's slot, share and print buttons, jumps within the page.
+constexpr std::string_view kFurnitureLines[] = {
+    "advertisement", "sponsored", "share", "share this", "share this story",
+    "share this article", "print", "skip to content", "skip to main content",
+    "back to top", "\xE5\xB9\xBF\xE5\x91\x8A",  // 广告
+    "\xE5\x88\x86\xE4\xBA\xAB",                  // 分享
+    "\xE5\x88\x86\xE4\xBA\xAB\xE5\x88\xB0",      // 分享到
+    "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1\xB6\xE9\x83\xA8",  // 返回顶部
+};
+
+// Text collapsed, in lower case, without a closing colon.
+std::string LabelOf(std::string_view text) {
   std::string label = LowerAscii(CollapseSpaceImpl(text));
   while (!label.empty() && label.back() == ':') label.pop_back();
   if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
   while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
+}
+
+// Whether text is one of kBoxLabels.
+bool IsBoxLabel(std::string_view text) {
+  if (text.size() > 40) return false;
+  const std::string label = LabelOf(text);
   for (std::string_view l : kBoxLabels) {
+    if (label == l) return true;
+  }
+  return false;
+}
+
+// Whether text is one of kFurnitureLines.
+bool IsFurnitureLine(std::string_view text) {
+  if (text.size() > 40) return false;
+  const std::string label = LabelOf(text);
+  for (std::string_view l : kFurnitureLines) {
     if (label == l) return true;
   }
   return false;
@@ -547,6 +574,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const std::string_view name = tree_.Name(node);
   if (hint <= -2) return true;
   if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (weight <= 40 && weight > 0 && IsFurnitureLine(NodeText(node))) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
     // A heading that links to its own section is the article's.

@@ -162,10 +162,10 @@ TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
   EXPECT_NE(front_page.find("A summary of that other story"), std::string::npos) << front_page;
 }
 
-// Boxes whose names say nothing: their label ("Related:", "热门评论") does.
-// The same words inside a sentence, or as a heading among the article's
-// paragraphs, are the article's.
-TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedLeftOut) {
+// Boxes whose names say nothing: their label ("Related:", "热门评论") does,
+// and so do lines that are a page's furniture ("Advertisement", "返回顶部").
+// The same words inside a sentence are the article's.
+TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
   const struct {
     const char* box;
     const char* kept;  // the page's last line when the box is not left out
@@ -177,6 +177,9 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedLeftOut) {
        nullptr},
       {"<div><h3>Related:</h3><div>Council approves the budget for the coming year, after a long "
        "debate.</div></div>",
+       nullptr},
+      {"<div>Advertisement</div><p>Share this story:</p><div>\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1"
+       "\xB6\xE9\x83\xA8</div>",
        nullptr},
       {"<div><p>Related to the vote, the council also named a new clerk, from the city's own "
        "staff.</p></div>",
