@@ -6,8 +6,10 @@
 // the parser sees the page, a linear scan counts its elements and flattens
 // nesting beyond kMaxDepth (the tags too deep are cut; their text stays),
 // since the parser's time and memory grow with depth; a page of more than
-// kMaxHtmlElements elements is refused. Linear in the page, about ten
-// times its size in memory at the peak.
+// kMaxHtmlElements elements is refused. The same scan hands the parser
+// long runs of plain text as short stand-ins, put back in the tree (the
+// parser's time goes mostly to text, a character at a time). Linear in
+// the page, about ten times its size in memory at the peak.
 
 #ifndef QUILLET_FRONT_HTML_READER_H_
 #define QUILLET_FRONT_HTML_READER_H_

@@ -25,6 +25,7 @@ struct NamedKind {
 };
 
 constexpr NamedKind kKinds[] = {
+    {"annotation", Kind::kSkip},  {"annotation-xml", Kind::kSkip},
     {"address", Kind::kBlock},    {"article", Kind::kBlock},  {"aside", Kind::kBlock},
     {"audio", Kind::kSkip},       {"blockquote", Kind::kBlock}, {"body", Kind::kBlock},
     {"br", Kind::kBreak},         {"button", Kind::kSkip},    {"canvas", Kind::kSkip},
@@ -39,7 +40,7 @@ constexpr NamedKind kKinds[] = {
     {"hgroup", Kind::kBlock},     {"hr", Kind::kBlock},       {"html", Kind::kBlock},
     {"iframe", Kind::kSkip},      {"input", Kind::kSkip},     {"li", Kind::kBlock},
     {"link", Kind::kSkip},        {"listing", Kind::kPre},    {"main", Kind::kBlock},
-    {"map", Kind::kSkip},         {"math", Kind::kSkip},      {"menu", Kind::kBlock},
+    {"map", Kind::kSkip},         {"math", Kind::kInline},     {"menu", Kind::kBlock},
     {"meta", Kind::kSkip},        {"nav", Kind::kBlock},      {"noscript", Kind::kSkip},
     {"object", Kind::kSkip},      {"ol", Kind::kBlock},       {"optgroup", Kind::kSkip},
     {"option", Kind::kSkip},      {"output", Kind::kSkip},    {"p", Kind::kBlock},
@@ -106,6 +107,12 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
 std::size_t Weight(std::string_view s) {
   std::size_t weight = 0;
   for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c > ' ' && c < 0x80) {  // never white space
+      ++weight;
+      ++i;
+      continue;
+    }
     const std::size_t space = SpaceAt(s, i);
     if (space > 0) {
       i += space;
@@ -153,7 +160,8 @@ constexpr std::string_view kBadHints[] = {
     "breadcrumb", "subscribe", "newsletter", "masthead", "popup", "cookie",
     "modal", "login", "signup", "recommend", "hot", "rank", "byline",
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
-    "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply"};
+    "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply",
+    "player", "tooltip"};
 
 // Words that say what surrounds an article whatever else a name says
 // ("article-comments", "content-sidebar").
@@ -229,11 +237,92 @@ int Hint(const DocTree& tree, std::size_t node) {
 }
 
 // Whether an element's names say it holds readers' comments.
+// The page's <html>, <body>, <main> and <article> never are by their names:
+// sites name them for what the page or the post has ("comments-open",
+// "commented").
 bool IsCommentSection(const DocTree& tree, std::size_t node) {
+  const std::string_view name = tree.Name(node);
+  if (name == "html" || name == "body" || name == "main" || name == "article") return false;
   const std::string names = LowerAscii(tree.Attr(node, "class")) + " " +
                             LowerAscii(tree.Attr(node, "id"));
   for (std::string_view w : {"comment", "reply", "respond", "disqus", "discuss"}) {
     if (Contains(names, w)) return true;
+  }
+  return false;
+}
+
+// Labels that open the boxes around an article, where their names give
+// nothing away: readers' comments, related and recommended articles.
+// Compared in lower case, without a closing colon.
+constexpr std::string_view kBoxLabels[] = {
+    "comments", "reader comments", "related", "related articles", "related stories",
+    "related news", "related content", "more stories", "more news", "read more",
+    "recommended", "recommended for you", "you may also like", "most popular",
+    "most read", "trending", "\xE8\xAF\x84\xE8\xAE\xBA",  // 评论
+    "\xE7\x83\xAD\xE9\x97\xA8\xE8\xAF\x84\xE8\xAE\xBA",  // 热门评论
+    "\xE7\xBD\x91\xE5\x8F\x8B\xE8\xAF\x84\xE8\xAE\xBA",  // 网友评论
+    "\xE6\x9C\x80\xE6\x96\xB0\xE8\xAF\x84\xE8\xAE\xBA",  // 最新评论
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x96\xB0\xE9\x97\xBB",  // 相关新闻
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE9\x98\x85\xE8\xAF\xBB",  // 相关阅读
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x96\x87\xE7\xAB\xA0",  // 相关文章
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x8A\xA5\xE9\x81\x93",  // 相关报道
+    "\xE5\xBB\xB6\xE4\xBC\xB8\xE9\x98\x85\xE8\xAF\xBB",  // 延伸阅读
+    "\xE6\x8E\xA8\xE8\x8D\x90\xE9\x98\x85\xE8\xAF\xBB",  // 推荐阅读
+    "\xE7\x83\xAD\xE9\x97\xA8\xE6\x8E\xA8\xE8\x8D\x90",  // 热门推荐
+    "\xE7\x8C\x9C\xE4\xBD\xA0\xE5\x96\x9C\xE6\xAC\xA2",  // 猜你喜欢
+    "\xE7\x83\xAD\xE7\x82\xB9\xE6\x96\xB0\xE9\x97\xBB",  // 热点新闻
+    "\xE7\x83\xAD\xE9\x97\xA8\xE6\x96\x87\xE7\xAB\xA0",  // 热门文章
+};
+
+std::string CollapseSpaceImpl(std::string_view text);
+
+// Lines that are a page's furniture wherever they stand: the label of an
+// advertisement's slot, share and print buttons, jumps within the page.
+constexpr std::string_view kFurnitureLines[] = {
+    "advertisement", "sponsored", "share", "share this", "share this story",
+    "share this article", "print", "skip to content", "skip to main content",
+    "back to top", "\xE5\xB9\xBF\xE5\x91\x8A",  // 广告
+    "\xE5\x88\x86\xE4\xBA\xAB",                  // 分享
+    "\xE5\x88\x86\xE4\xBA\xAB\xE5\x88\xB0",      // 分享到
+    "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1\xB6\xE9\x83\xA8",  // 返回顶部
+};
+
+// Text collapsed, in lower case, without a closing colon.
+std::string LabelOf(std::string_view text) {
+  std::string label = LowerAscii(CollapseSpaceImpl(text));
+  while (!label.empty() && label.back() == ':') label.pop_back();
+  if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
+}
+
+// Whether text is one of kBoxLabels.
+bool IsBoxLabel(std::string_view text) {
+  if (text.size() > 40) return false;
+  const std::string label = LabelOf(text);
+  for (std::string_view l : kBoxLabels) {
+    if (label == l) return true;
+  }
+  return false;
+}
+
+// Whether text is one of kFurnitureLines.
+bool IsFurnitureLine(std::string_view text) {
+  if (text.size() > 40) return false;
+  const std::string label = LabelOf(text);
+  for (std::string_view l : kFurnitureLines) {
+    if (label == l) return true;
+  }
+  return false;
+}
+
+// Whether an element's names say it is a gallery or slideshow of pictures
+// (their captions, a counter, arrows), which sites place inside articles.
+bool IsGallery(const DocTree& tree, std::size_t node) {
+  const std::string names = LowerAscii(tree.Attr(node, "class")) + " " +
+                            LowerAscii(tree.Attr(node, "id"));
+  for (std::string_view w : {"gallery", "slideshow", "carousel", "slider", "lightbox"}) {
+    if (HintMatch(names, w)) return true;
   }
   return false;
 }
@@ -250,17 +339,27 @@ class Page {
  private:
   void Measure();
   void ScoreBlocks();
+  void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
+  bool OpensWithBoxLabel(std::size_t node) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
+  // Hint(tree_, node), worked out once a node.
+  int HintOf(std::size_t node) const {
+    if (hint_.empty()) hint_.assign(tree_.nodes.size(), kNoHint);
+    if (hint_[node] == kNoHint) hint_[node] = static_cast<std::int8_t>(Hint(tree_, node));
+    return hint_[node];
+  }
+  static constexpr std::int8_t kNoHint = 127;
 
   const DocTree& tree_;
   std::vector<Kind> kind_;
   std::vector<bool> dropped_;          // hidden or never text, with their subtrees
   std::vector<std::uint32_t> weight_;  // subtree's text weight
   std::vector<std::uint32_t> link_weight_;
+  std::vector<std::uint32_t> far_link_weight_;  // links to other pages
   std::vector<std::uint32_t> own_weight_;  // blocks: text whose nearest block it is
   std::vector<std::uint32_t> own_link_weight_;
   std::vector<std::uint32_t> own_punctuation_;
@@ -268,6 +367,10 @@ class Page {
   std::vector<float> good_;  // text of running-text blocks in the subtree, less their links
   std::vector<float> bad_;   // the rest: links, short blocks, link-heavy blocks
   std::vector<bool> in_comments_;  // inside readers' comments
+  std::vector<bool> teaser_list_;  // lists of other articles' headlines
+  // The most text weight of one item in a list of other articles.
+  static constexpr std::uint32_t kMaxTeaser = 400;
+  mutable std::vector<std::int8_t> hint_;
 };
 
 void Page::Measure() {
@@ -281,6 +384,8 @@ void Page::Measure() {
   own_punctuation_.assign(n, 0);
   std::vector<std::uint32_t> block_of(n, 0);
   std::vector<bool> in_link(n, false);
+  std::vector<bool> in_far_link(n, false);  // in a link to another page
+  far_link_weight_.assign(n, 0);
   // Names are looked up once each, not once per node.
   std::vector<Kind> kind_of_name(tree_.names.size());
   for (std::size_t i = 0; i < tree_.names.size(); ++i) kind_of_name[i] = KindOfName(tree_.names[i]);
@@ -300,6 +405,7 @@ void Page::Measure() {
       if (in_link[parent]) own_link_weight_[block] += weight;
       weight_[i] = weight;
       if (in_link[parent]) link_weight_[i] = weight;
+      if (in_far_link[parent]) far_link_weight_[i] = weight;
       continue;
     }
     kind_[i] = kind_of_name[node.name];
@@ -309,6 +415,9 @@ void Page::Measure() {
     }
     block_of[i] = IsBlockKind(kind_[i]) || i == 0 ? static_cast<std::uint32_t>(i) : block_of[parent];
     in_link[i] = (i > 0 && in_link[parent]) || tree_.Name(i) == "a";
+    in_far_link[i] = (i > 0 && in_far_link[parent]) ||
+                     (tree_.Name(i) == "a" && !tree_.Attr(i, "href").empty() &&
+                      !tree_.Attr(i, "href").starts_with("#"));
   }
   // Subtree sums, children before parents.
   for (std::size_t i = n; i-- > 1;) {
@@ -316,6 +425,7 @@ void Page::Measure() {
     const std::size_t parent = tree_.nodes[i].parent;
     weight_[parent] += weight_[i];
     link_weight_[parent] += link_weight_[i];
+    far_link_weight_[parent] += far_link_weight_[i];
   }
 }
 
@@ -344,15 +454,16 @@ void Page::ScoreBlocks() {
     }
   }
   in_comments_.assign(tree_.nodes.size(), false);
+  std::vector<bool> comment_section(tree_.nodes.size(), false);
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i)) continue;
-    in_comments_[i] = in_comments_[tree_.nodes[i].parent] ||
-                      (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i));
+    comment_section[i] = IsBlockKind(kind_[i]) && IsCommentSection(tree_, i);
+    in_comments_[i] = in_comments_[tree_.nodes[i].parent] || comment_section[i];
   }
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
-    if (IsBlockKind(kind_[i]) && IsCommentSection(tree_, i)) {
+    if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
     } else {
@@ -360,6 +471,7 @@ void Page::ScoreBlocks() {
       bad_[parent] += bad_[i];
     }
   }
+  FindTeaserLists();
   for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i) || own_weight_[i] < 25) continue;
     const float weight = static_cast<float>(own_weight_[i]);
@@ -380,6 +492,35 @@ void Page::ScoreBlocks() {
   }
 }
 
+// Lists of other articles: a container of three or more short items, two
+// thirds of its blocks, each under a heading that is mostly a link to
+// another page (a headline, perhaps a line of summary). An article's own
+// headings are seldom links, and then to its own sections.
+void Page::FindTeaserLists() {
+  const std::size_t n = tree_.nodes.size();
+  std::vector<bool> has_link_heading(n, false);
+  std::vector<std::uint32_t> items(n, 0);
+  std::vector<std::uint32_t> teasers(n, 0);
+  for (std::size_t i = n; i-- > 1;) {
+    if (dropped_[i] || tree_.IsText(i)) continue;
+    const std::size_t parent = tree_.nodes[i].parent;
+    if (kind_[i] == Kind::kHeading && weight_[i] > 0 &&
+        far_link_weight_[i] >= 0.6f * static_cast<float>(weight_[i])) {
+      has_link_heading[i] = true;
+    }
+    if (has_link_heading[i]) has_link_heading[parent] = true;
+    if (!IsBlockKind(kind_[i])) continue;
+    ++items[parent];
+    if (kind_[i] != Kind::kHeading && has_link_heading[i] && weight_[i] <= kMaxTeaser) {
+      ++teasers[parent];
+    }
+  }
+  teaser_list_.assign(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    teaser_list_[i] = teasers[i] >= 3 && 3 * teasers[i] >= 2 * items[i];
+  }
+}
+
 std::size_t Page::BestCandidate() const {
   std::size_t best = 0;
   float best_score = -1.0f;
@@ -387,7 +528,7 @@ std::size_t Page::BestCandidate() const {
     if (dropped_[i] || tree_.IsText(i) || good_[i] <= 0.0f || in_comments_[i]) continue;
     if (!IsBlockKind(kind_[i])) continue;
     const float s = (good_[i] - kBadShare * bad_[i]) *
-                    (1.0f + 0.25f * static_cast<float>(Hint(tree_, i)));
+                    (1.0f + 0.25f * static_cast<float>(HintOf(i)));
     if (s > best_score) {
       best_score = s;
       best = i;
@@ -396,21 +537,49 @@ std::size_t Page::BestCandidate() const {
   return best;
 }
 
+// Whether a box's first text, its own or its first child's (a heading, a
+// line of its own), is a label of what surrounds articles.
+bool Page::OpensWithBoxLabel(std::size_t node) const {
+  // A label comes first: a few nodes are looked at, so that the boxes
+  // nested in one another never make the scan quadratic.
+  const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
+  for (std::size_t i = node + 1; i < end; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    // The label is the whole of that text's block.
+    std::size_t block = tree_.nodes[i].parent;
+    while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
+    return block_weight == weight_[i] && IsBoxLabel(tree_.Text(i));
+  }
+  return false;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top || !IsBlockKind(kind_[node])) return false;
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  // Most of the article is never what surrounds it, whatever its names.
-  if (good_[node] > 0.5f * good_[top]) return false;
-  const int hint = Hint(tree_, node);
+  if (teaser_list_[node]) return true;
+  // Most of the article is never what surrounds it, whatever its names;
+  // but a gallery's captions may outweigh the article they illustrate.
+  if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
+  const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
   if (hint <= -2) return true;
+  if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (weight <= 40 && weight > 0 && IsFurnitureLine(NodeText(node))) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
-  if (kind_[node] == Kind::kHeading) return links > 0.5f;
+  if (kind_[node] == Kind::kHeading) {
+    // A heading that links to its own section is the article's.
+    return weight > 0 && static_cast<float>(far_link_weight_[node]) / weight > 0.5f;
+  }
   if (name == "p" || name == "li" || name == "td" || name == "th" || name == "dd" ||
       name == "dt" || kind_[node] == Kind::kPre || name == "blockquote") {
     return links > 0.75f && weight < 400;
@@ -463,7 +632,15 @@ class LineWriter {
         line_open_ = true;
       }
       space_ = false;
-      out_ += text[i++];
+      // The word whole, up to the next white space.
+      std::size_t end = i + 1;
+      while (end < text.size()) {
+        const auto c = static_cast<unsigned char>(text[end]);
+        if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
+        ++end;
+      }
+      out_.append(text.substr(i, end - i));
+      i = end;
     }
   }
   void Break() {
@@ -578,6 +755,19 @@ std::string Folded(std::string_view s) {
   return out;
 }
 
+// Whether Folded(s) == folded, without building it.
+bool FoldsTo(std::string_view s, std::string_view folded) {
+  std::size_t at = 0;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c >= 'A' && c <= 'Z') c = Lower(c);
+    else if (!(u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) continue;
+    if (at == folded.size() || folded[at] != c) return false;
+    ++at;
+  }
+  return at == folded.size();
+}
+
 std::string Page::Title() {
   std::string meta_title;
   std::string document_title;
@@ -638,7 +828,7 @@ std::string WithoutTitleLine(const std::string& text, const std::string& title) 
     std::size_t at = text.find('\n', from);
     if (at == std::string::npos) at = text.size();
     const std::string_view line = std::string_view(text).substr(from, at - from);
-    if (removed == 0 && Folded(line) == folded_title) {
+    if (removed == 0 && FoldsTo(line, folded_title)) {
       ++removed;
     } else {
       if (!out.empty()) out += '\n';
@@ -671,7 +861,7 @@ DocumentText Page::Extract() {
       if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
-      const int hint = Hint(tree_, c);
+      const int hint = HintOf(c);
       if (hint < 0) continue;
       const bool strong = score_[c] >= std::max(8.0f, 0.2f * top_score) && links < 0.3f;
       const bool paragraph = tree_.Name(c) == "p" && own_weight_[c] >= 80 && links < 0.25f &&
@@ -679,7 +869,14 @@ DocumentText Page::Extract() {
       if (strong || paragraph) roots.push_back(c);
     }
   }
-  result.text = WithoutTitleLine(Render(roots, top, top != 0, false), result.title);
+  std::string text = Render(roots, top, top != 0, false);
+  if (top != 0 && static_cast<float>(Weight(text)) < 0.1f * good_[top]) {
+    // A page that is a list of articles (a front page): its lists are
+    // what there is to read.
+    teaser_list_.assign(tree_.nodes.size(), false);
+    text = Render(roots, top, true, false);
+  }
+  result.text = WithoutTitleLine(text, result.title);
   return result;
 }
 

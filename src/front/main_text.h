@@ -11,7 +11,10 @@
 // Siblings that score well or hold long plain paragraphs join it. Inside,
 // what is hidden, scripts and styles, forms' controls, and elements whose
 // hints or link density say menu, share buttons, comments, related links
-// or footer are left out. Paragraphs, headings, list items, table cells and
+// or footer are left out, and so are galleries, video players, lists of
+// other articles' headlines, boxes labelled as comments or related
+// articles ("Related:", 热门评论), and lines that are furniture
+// ("Advertisement", "Share this story"). Paragraphs, headings, list items, table cells and
 // preformatted lines each make a line. Linear in the tree.
 
 #ifndef QUILLET_FRONT_MAIN_TEXT_H_
