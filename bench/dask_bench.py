@@ -16,8 +16,12 @@ the RUNS named (comma-separated; default sending, shared and bag):
             to_textfiles (4 MiB partitions, one output file each)
   bag_lf    the same, with read_text(..., linedelimiter="\n") as the
             README advises
-and checks that each writes the bytes the command line writes (the bag's
-files joined in order). Prints one
+  map       the plainest bag a user writes, bag_lf's with
+            .map(quillet.jsonl_line, 1) in place of summarize_bag: what
+            Dask itself costs on this machine (every line numbered 1, so
+            its output is not compared)
+and checks that each other run writes the bytes the command line writes
+(the bag's files joined in order). Prints one
 JSON object a run, then one of the medians: wall seconds, articles a
 second, the CPU seconds of the workers (each) and of the submitting
 process, the workers' peak memory, and the ratios the targets are set on,
@@ -137,7 +141,11 @@ from distributed import Client
 import quillet.dask
 with Client(scheduler_file=sys.argv[1]) as client:
     bag = dask.bag.read_text(sys.argv[2], blocksize=4 << 20, linedelimiter=sys.argv[4] or None)
-    quillet.dask.summarize_bag(bag).to_textfiles(sys.argv[3] + "/*.jsonl", last_endline=True)
+    if sys.argv[5:] == ["map"]:
+        bag = bag.map(quillet.jsonl_line, 1)
+    else:
+        bag = quillet.dask.summarize_bag(bag)
+    bag.to_textfiles(sys.argv[3] + "/*.jsonl", last_endline=True)
 """
 
 
@@ -162,7 +170,7 @@ def main(argv):
     runs = {name: [] for name in ["cli", *chosen]}
     with tempfile.TemporaryDirectory() as scratch:
         outputs = {name: os.path.join(scratch, name + ".jsonl")
-                   for name in ["cli", "sending", "shared", "bag", "bag_lf"]}
+                   for name in ["cli", "sending", "shared", "bag", "bag_lf", "map"]}
         cluster = Cluster(scratch)
         try:
             on_cluster = ["--scheduler-file", cluster.address_file]
@@ -173,6 +181,8 @@ def main(argv):
                         outputs["bag"] + ".d", ""],
                 "bag_lf": [sys.executable, "-c", BAG_SCRIPT, cluster.address_file, path,
                            outputs["bag_lf"] + ".d", "\n"],
+                "map": [sys.executable, "-c", BAG_SCRIPT, cluster.address_file, path,
+                        outputs["map"] + ".d", "\n", "map"],
             }
             commands = {name: command for name, command in commands.items() if name in runs}
             for _ in range(rounds):
@@ -181,17 +191,17 @@ def main(argv):
                 for output in outputs.values():
                     with contextlib.suppress(FileNotFoundError):
                         os.remove(output)
-                for name in ("bag", "bag_lf"):
+                for name in ("bag", "bag_lf", "map"):
                     shutil.rmtree(outputs[name] + ".d", ignore_errors=True)
                 with open(outputs["cli"], "wb") as out:
                     runs["cli"].append(timed([cli, "--jsonl", "-j", "2", path], [], out))
                 for name, command in commands.items():
                     runs[name].append(timed(command, cluster.workers))
-                for name in ("bag", "bag_lf"):
+                for name in ("bag", "bag_lf", "map"):
                     if name in runs:
                         joined_bag_output(outputs[name] + ".d", outputs[name])
                 for name in commands:
-                    if subprocess.run(["cmp", "-s", outputs["cli"], outputs[name]]).returncode:
+                    if name != "map" and subprocess.run(["cmp", "-s", outputs["cli"], outputs[name]]).returncode:
                         sys.exit(f"dask_bench: {name} and the command line differ")
                 for name, results in runs.items():
                     print(json.dumps({"run": name, **results[-1]}), flush=True)
