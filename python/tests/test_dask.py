@@ -647,7 +647,10 @@ def test_ctrl_c_keeps_what_is_finished_in_one_line(tmp_path, long_batch, mode, p
                          r"run again with --resume to finish", lines[0])
     assert found, lines
     kept = int(found.group(1))
-    assert 0 < kept < total and int(found.group(2)) == total
+    # The workers may finish the last lines while the interrupt travels
+    # (the output is joined behind them): then all are kept, and the resume
+    # has only the joining left.
+    assert 0 < kept <= total and int(found.group(2)) == total
     resumed = subprocess.run(dask_command(source, "-o", output, "--workers", 1, "--resume",
                                           *MODES[mode]),
                              capture_output=True, timeout=240)
