@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "codec/gbk_codec.h"
+#include "front/document_input.h"
 #include "front/json_output.h"
 #include "front/jsonl_line.h"
+#include "front/read_input.h"
 #include "front/run_article.h"
 #include "front/title_line.h"
 #include "samples/samples.h"
@@ -500,6 +502,14 @@ Response Routes::SummarizeRaw(const Request& request) const {
       : type == "text/plain"             ? front::InputFormat::kText
                                          : front::FormatOfContentType(type));
   document_options.content_type = type;
+  // --max-body may let through more than a file may hold: a document is
+  // bounded as a file is, whatever the request's limit.
+  if (request.body().size() > front::kMaxFileBytes &&
+      front::SniffFormat(request.body(), document_options) != front::InputFormat::kText) {
+    return ErrorResponse(http::status::payload_too_large,
+                         "the document is " +
+                             front::TooLargeReason(request.body().size(), front::kMaxFileBytes));
+  }
   front::Document document;
   if (!front::ReadDocument(request.body(), document_options, &document, &error)) {
     return ErrorResponse(http::status::bad_request, error);

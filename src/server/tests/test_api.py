@@ -287,6 +287,20 @@ def test_raw_documents_read_as_the_cli_reads_them(server, tmp_path, fmt):
         assert got == 200 and "format" not in json.loads(body)
 
 
+def test_a_document_over_the_file_limit_is_refused_whatever_the_body_limit(fresh_server):
+    # A body limit above the 64 MiB a file may hold lets the request in;
+    # a web page that large is still refused, while text is bounded by the
+    # body limit alone, as before.
+    server = fresh_server("--max-body", str(80 << 20))
+    page = b"<!doctype html><html><body>" + b"<p>The rail line opened.</p>" * ((65 << 20) // 28)
+    assert len(page) > 64 << 20
+    got, _, body = server.request("POST", "/v1/summarize", page, {"Content-Type": "text/html"})
+    assert got == 413
+    assert "the document is too large" in json.loads(body)["error"]
+    got, _, body = server.request("POST", "/v1/summarize", b"x" * (65 << 20), TEXT)
+    assert got == 200 and json.loads(body)["language"] is None
+
+
 # --- batches -----------------------------------------------------------------
 
 def test_batch_is_the_cli_batch_byte_for_byte(server, tmp_path):
