@@ -460,11 +460,8 @@ Summary SummarizeDocument(py::handle article, py::handle title, py::handle lengt
       const std::optional<Language> language = front::RunArticle(input, ws);
       result = "{";
       if (document.format != front::InputFormat::kText) {
-        result += "\"format\":\"";
-        result += front::InputFormatName(document.format);
-        result += "\",\"title\":";
-        front::AppendJsonString(result, FieldToUtf8(input.title));
-        result += ',';
+        front::AppendSourceMembers(result, front::InputFormatName(document.format),
+                                   FieldToUtf8(input.title));
       }
       front::AppendWorkspaceJsonMembers(result, ws, language);
       result += ",\"replaced\":" + std::to_string(replaced) + "}";

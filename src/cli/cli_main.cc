@@ -183,11 +183,7 @@ std::string RenderOutput(const FileRun& run, const std::string& path, const Work
     out += ',';
   }
   if (source) {
-    out += "\"format\":\"";
-    out += front::InputFormatName(source->format);
-    out += "\",\"title\":";
-    front::AppendJsonString(out, source->title);
-    out += ',';
+    front::AppendSourceMembers(out, front::InputFormatName(source->format), source->title);
   }
   AppendResultMembers(out, run, ws, language, replaced, notes);
   out += "}\n";

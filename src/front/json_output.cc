@@ -107,4 +107,12 @@ std::string WorkspaceJson(const Workspace& ws, std::optional<Language> language)
   return out;
 }
 
+void AppendSourceMembers(std::string& out, std::string_view format, std::string_view title) {
+  out += "\"format\":";
+  AppendJsonString(out, format);
+  out += ",\"title\":";
+  AppendJsonString(out, title);
+  out += ',';
+}
+
 }  // namespace quillet::front

@@ -42,6 +42,10 @@ void AppendGbkJsonString(std::string& out, const GbkText& text);
 // to out.
 void AppendJsonString(std::string& out, std::string_view s);
 
+// The members a document's result opens with, "format":FORMAT,"title":TITLE
+// and a comma, appended to out; both are well-formed UTF-8.
+void AppendSourceMembers(std::string& out, std::string_view format, std::string_view title);
+
 }  // namespace quillet::front
 
 #endif  // QUILLET_FRONT_JSON_OUTPUT_H_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -296,24 +297,12 @@ std::string LabelOf(std::string_view text) {
   return label;
 }
 
-// Whether text is one of kBoxLabels.
-bool IsBoxLabel(std::string_view text) {
+// Whether text, read as a label (LabelOf), is one of labels. Longer
+// texts are never labels, and are not lowered to find out.
+bool IsLabelAmong(std::string_view text, std::span<const std::string_view> labels) {
   if (text.size() > 40) return false;
   const std::string label = LabelOf(text);
-  for (std::string_view l : kBoxLabels) {
-    if (label == l) return true;
-  }
-  return false;
-}
-
-// Whether text is one of kFurnitureLines.
-bool IsFurnitureLine(std::string_view text) {
-  if (text.size() > 40) return false;
-  const std::string label = LabelOf(text);
-  for (std::string_view l : kFurnitureLines) {
-    if (label == l) return true;
-  }
-  return false;
+  return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
 // Whether an element's names say it is a gallery or slideshow of pictures
@@ -553,7 +542,7 @@ bool Page::OpensWithBoxLabel(std::size_t node) const {
     std::size_t block = tree_.nodes[i].parent;
     while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
     const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
-    return block_weight == weight_[i] && IsBoxLabel(tree_.Text(i));
+    return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), kBoxLabels);
   }
   return false;
 }
@@ -574,7 +563,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const std::string_view name = tree_.Name(node);
   if (hint <= -2) return true;
   if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
-  if (weight <= 40 && weight > 0 && IsFurnitureLine(NodeText(node))) return true;
+  if (weight <= 40 && weight > 0 && IsLabelAmong(NodeText(node), kFurnitureLines)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
     // A heading that links to its own section is the article's.

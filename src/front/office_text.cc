@@ -75,6 +75,23 @@ std::optional<DocTree> NeedTree(ArchiveMembers& archive, std::string_view name,
   return tree;
 }
 
+// Ends a document's reading: the text from lines, the title from the
+// Dublin Core member named (when it is there and reads), else
+// heading_title, and the title's own line left out of the text. A
+// metadata member that does not read costs only the title.
+void TakeTextAndTitle(ArchiveMembers& archive, std::string_view metadata, Paragraphs* lines,
+                      const std::string& heading_title, DocumentText* out) {
+  out->text = lines->Take();
+  std::string ignored;
+  if (archive.Has(metadata)) {
+    if (std::optional<DocTree> meta = archive.Tree(metadata, false, &ignored)) {
+      out->title = DublinCoreTitle(*meta);
+    }
+  }
+  if (out->title.empty()) out->title = heading_title;
+  out->text = WithoutTitleLine(out->text, out->title);
+}
+
 // Word: the paragraphs (w:p) of word/document.xml, text from w:t, w:tab
 // and breaks; deleted text, field codes and the fallbacks of alternate
 // content are not read (they are other elements or skipped here).
@@ -140,15 +157,8 @@ bool ReadDocx(ArchiveMembers& archive, DocumentText* out, std::string* error) {
     }
     ++i;
   }
-  out->text = lines.Take();
-  std::string ignored;
-  if (archive.Has("docProps/core.xml")) {
-    if (std::optional<DocTree> core = archive.Tree("docProps/core.xml", false, &ignored)) {
-      out->title = DublinCoreTitle(*core);
-    }
-  }
-  if (out->title.empty() && first_paragraph_is_heading) out->title = first_heading;
-  out->text = WithoutTitleLine(out->text, out->title);
+  TakeTextAndTitle(archive, "docProps/core.xml", &lines,
+                   first_paragraph_is_heading ? first_heading : std::string(), out);
   return true;
 }
 
@@ -221,15 +231,8 @@ bool ReadOdt(ArchiveMembers& archive, DocumentText* out, std::string* error) {
     }
     ++i;
   }
-  out->text = lines.Take();
-  std::string ignored;
-  if (archive.Has("meta.xml")) {
-    if (std::optional<DocTree> meta = archive.Tree("meta.xml", false, &ignored)) {
-      out->title = DublinCoreTitle(*meta);
-    }
-  }
-  if (out->title.empty() && first_paragraph_is_heading) out->title = first_heading;
-  out->text = WithoutTitleLine(out->text, out->title);
+  TakeTextAndTitle(archive, "meta.xml", &lines,
+                   first_paragraph_is_heading ? first_heading : std::string(), out);
   return true;
 }
 

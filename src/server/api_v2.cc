@@ -72,10 +72,6 @@ Response SummarizeRawV2(const Request& request) {
   if (!ParseRawQuery(request.target(), &query, &error)) {
     return ErrorResponse(http::status::bad_request, error);
   }
-  if (query.title_line && !query.title.empty()) {
-    return ErrorResponse(http::status::bad_request,
-                         "title and title_line=true both give the title");
-  }
   front::ArticleInput input;
   input.length_class = query.length_class;
   front::FieldTextRead read;

@@ -284,6 +284,10 @@ bool ParseRawQuery(std::string_view target, RawQuery* query, std::string* error)
       }
     }
   }
+  if (query->title_line && !query->title.empty()) {
+    *error = "title and title_line=true both give the title";
+    return false;
+  }
   return true;
 }
 
@@ -485,10 +489,6 @@ Response Routes::SummarizeRaw(const Request& request) const {
   if (!ParseRawQuery(request.target(), &query, &error)) {
     return ErrorResponse(http::status::bad_request, error);
   }
-  if (query.title_line && !query.title.empty()) {
-    return ErrorResponse(http::status::bad_request,
-                         "title and title_line=true both give the title");
-  }
   front::ArticleInput input;
   input.length_class = query.length_class;
   std::size_t replaced = 0;
@@ -573,11 +573,9 @@ Response Routes::SummarizeDocument(const RawQuery& query,
   if (replaced > 0) notes.push_back(front::ReplacedMessage(replaced));
   Workspace ws;
   const std::optional<Language> language = front::RunArticle(input, ws);
-  std::string body = "{\"format\":\"";
-  body += front::InputFormatName(document.format);
-  body += "\",\"title\":";
-  front::AppendJsonString(body, FieldToUtf8(input.title));
-  body += ',';
+  std::string body = "{";
+  front::AppendSourceMembers(body, front::InputFormatName(document.format),
+                             FieldToUtf8(input.title));
   front::AppendWorkspaceJsonMembers(body, ws, language);
   body += ",\"replaced\":" + std::to_string(replaced) + "}";
   Response response = TextResponse("application/json", std::move(body));

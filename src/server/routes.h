@@ -80,7 +80,8 @@ struct RawQuery {
   std::optional<front::InputFormat> input_format;
 };
 
-// The query of target parsed, or false with error set.
+// The query of target parsed, or false with error set (a bad value, or a
+// title given both ways).
 bool ParseRawQuery(std::string_view target, RawQuery* query, std::string* error);
 
 // The bytes of a percent-encoded query component; false when a "%" is not
