@@ -109,7 +109,7 @@ QLabel* Label(QWidget* parent, const QString& text) {
 
 // A push button that Enter presses when it has the focus, as Space does. A
 // button made auto-default would take Enter too, but styles draw such a
-// button with a default frame that the design's look does not have.
+// button with a default frame that this window's buttons do not have.
 class PushButton : public QPushButton {
  public:
   using QPushButton::QPushButton;

@@ -152,11 +152,11 @@ TEST(MainTextTest, ListsOfOtherArticlesLeftOut) {
   // Headings that link to the article's own sections are the article's.
   std::string sections;
   for (int i = 1; i <= 4; ++i) {
-    sections += "<section><h2><a href=\"#part" + std::to_string(i) + "\">Part " +
-                std::to_string(i) + "</a></h2><p>What happened in part " + std::to_string(i) +
+    sections += "<section><h2><a href=\"#chapter" + std::to_string(i) + "\">Chapter " +
+                std::to_string(i) + "</a></h2><p>What happened in chapter " + std::to_string(i) +
                 " of the inquiry, told at some length, with its dates.</p></section>";
   }
-  EXPECT_EQ(text_of(sections).substr(0, 7), "Part 1\n");
+  EXPECT_EQ(text_of(sections).substr(0, 10), "Chapter 1\n");
 
   const std::string front_page = text_of(teasers);
   EXPECT_NE(front_page.find("A summary of that other story"), std::string::npos) << front_page;
