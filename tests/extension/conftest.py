@@ -16,7 +16,7 @@ import pytest
 
 from cdp_pipe import Chromium
 from loopback import LoopbackServer
-from marionette import Firefox
+from marionette import Firefox, MarionetteError
 
 CLI = os.environ.get("QUILLET_CLI", "quillet-cli")
 EXTENSION_DIR = pathlib.Path(os.environ.get("QUILLET_EXTENSION_DIR", "build/extension"))
@@ -53,6 +53,26 @@ class View:
     def __init__(self, state, summary, title, marks, sentences=()):
         self.state, self.summary, self.title, self.marks = state, summary, title, marks
         self.sentences = list(sentences)
+
+
+def read_popup(driver, tab, popup, then=None):
+    """The View the popup shows once done, and what VIEW_SCRIPT read there.
+    then, a script run in the popup once it is done, runs before it is read
+    again (a length chosen, say). A click on the first sentence asks the
+    page to scroll to it. The popup is closed after."""
+    try:
+        shown = driver.popup_wait(popup, VIEW_SCRIPT)
+        if then:
+            driver.popup_run(popup, then)
+            shown = driver.popup_wait(popup, VIEW_SCRIPT)
+        sentences = driver.popup_run(
+            popup, "[...document.querySelectorAll('#summary .sentence')].map((s) => s.textContent)")
+        if sentences:
+            driver.popup_run(popup, "document.querySelector('#summary .sentence').click()")
+        marks = driver.run(tab, MARKS_SCRIPT)
+        return View(shown["state"], shown["summary"], shown["title"], marks, sentences), shown
+    finally:
+        driver.close_popup(popup)
 
 
 VIEW_SCRIPT = """(() => {
@@ -116,25 +136,17 @@ class ChromiumDriver:
         info = self.browser.target(lambda t: t["type"] == "page" and t["url"].startswith(prefix))
         return info["targetId"], self.browser.attach(info["targetId"])
 
+    def popup_run(self, popup, script):
+        return self.browser.evaluate(popup[1], script)
+
+    def popup_wait(self, popup, script):
+        return self.browser.wait_for(popup[1], script)
+
+    def close_popup(self, popup):
+        self.browser.send("Target.closeTarget", {"targetId": popup[0]})
+
     def press(self, tab, then=None):
-        """Presses the toolbar button on tab; the View the popup shows. then,
-        a script run in the popup once it is done, runs before it is read
-        again (a length chosen, say)."""
-        popup, session = self.trigger(tab)
-        try:
-            shown = self.browser.wait_for(session, VIEW_SCRIPT)
-            if then:
-                self.browser.evaluate(session, then)
-                shown = self.browser.wait_for(session, VIEW_SCRIPT)
-            sentences = self.browser.evaluate(
-                session, "[...document.querySelectorAll('#summary .sentence')].map((s) => s.textContent)")
-            # A click on a sentence asks the page to scroll to it.
-            if sentences:
-                self.browser.evaluate(session, "document.querySelector('#summary .sentence').click()")
-            marks = self.run(tab, MARKS_SCRIPT)
-            return View(shown["state"], shown["summary"], shown["title"], marks, sentences), shown
-        finally:
-            self.browser.send("Target.closeTarget", {"targetId": popup})
+        return read_popup(self, tab, self.trigger(tab), then)
 
     def by_address(self, url, length_class, selection=False, then=None):
         """What the view opened by address shows; then, a script run in it
@@ -160,11 +172,11 @@ class ChromiumDriver:
                 "type": kind, "modifiers": mask, "key": key, "code": f"Key{key.upper()}",
                 "windowsVirtualKeyCode": ord(key.upper()), "nativeVirtualKeyCode": ord(key.upper()),
             }, session=tab["session"])
-        popup, session = self._popup()
+        popup = self._popup()
         try:
-            return self.browser.wait_for(session, VIEW_SCRIPT)
+            return self.popup_wait(popup, VIEW_SCRIPT)
         finally:
-            self.browser.send("Target.closeTarget", {"targetId": popup})
+            self.close_popup(popup)
 
     def commands(self):
         """The extension's commands as the browser registered them."""
@@ -216,11 +228,29 @@ class ChromiumDriver:
         self.browser.close()
 
 
+# Runs a script in the open popup, from the chrome context. The popup is a
+# <browser> of the extension's process that WebDriver:SwitchToFrame does
+# not enter; Marionette's own actor on its window global runs a script
+# there as WebDriver:ExecuteScript does in a tab. {value}, {error}, or
+# {missing: true} while no extension page is showing in a popup.
+IN_POPUP = """
+    const [body] = arguments;
+    const done = arguments[arguments.length - 1];
+    const popup = document.querySelector('browser.webextension-popup-browser');
+    const global = popup?.browsingContext?.currentWindowGlobal;
+    if (!global || !global.documentURI?.spec.startsWith('moz-extension:')) {
+      done({missing: true});
+      return;
+    }
+    global.getActor('MarionetteCommands').executeScript(body, [], {})
+      .then((value) => done({value}), (error) => done({error: String(error)}));
+"""
+
+
 class FirefoxDriver:
     """The extension in Firefox ESR: the .xpi installed as a temporary
-    add-on, its button pressed from the chrome context. The popup is a
-    remote frame out of Marionette's reach: the marks are read in the page
-    and the view by address on the same tab."""
+    add-on, its button pressed and its popup read from the chrome context
+    (the popup is the tab's own: its handle stands for it)."""
 
     name = "firefox"
     WIDGET = "".join(c if c.isalnum() or c in "_-" else "_" for c in GECKO_ID.lower()) + "-browser-action"
@@ -280,9 +310,44 @@ class FirefoxDriver:
             }""")
         self.browser.wait_for("return !document.querySelector('browser.webextension-popup-browser');")
 
-    def press(self, tab, then=None):
+    def trigger(self, tab):
         self.press_button(tab)
-        return None
+        return tab
+
+    def popup_run(self, popup, script):
+        """The value of script (an expression) in the popup open over popup."""
+        self.browser.send("WebDriver:SwitchToWindow", {"handle": popup["handle"]})
+        self.browser.context("chrome")
+        try:
+            answer = self.browser.execute_async(IN_POPUP, [f"return {script};"])
+        finally:
+            self.browser.context("content")
+        if "value" not in answer:
+            raise MarionetteError(f"in the popup: {answer.get('error', 'no popup open')}")
+        return answer["value"]
+
+    def popup_wait(self, popup, script):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            try:
+                value = self.popup_run(popup, script)
+            except MarionetteError:
+                value = None
+            if value:
+                return value
+            assert time.monotonic() < deadline, f"not true in the popup in time: {script}"
+            time.sleep(0.05)
+
+    def close_popup(self, popup):
+        self.browser.send("WebDriver:SwitchToWindow", {"handle": popup["handle"]})
+        self.browser.context("chrome")
+        try:
+            self._close_popups()
+        finally:
+            self.browser.context("content")
+
+    def press(self, tab, then=None):
+        return read_popup(self, tab, self.trigger(tab), then)
 
     def by_address(self, url, length_class, selection=False, then=None):
         view = self.open(f"moz-extension://{FIREFOX_UUID}/summary.html?url={url}&length_class={length_class}"
@@ -298,7 +363,7 @@ class FirefoxDriver:
     def choose_menu(self, tab, selection):
         """The right-click menu's item chosen over the page's selection, as
         a user does: a right click in the page, then the item in the
-        browser's menu. The popup it opens is out of reach: None."""
+        browser's menu. What the popup it opens shows."""
         self.browser.send("WebDriver:SwitchToWindow", {"handle": tab["handle"]})
         paragraph = self.browser.send("WebDriver:FindElement", {
             "using": "css selector", "value": "article p:nth-of-type(4)"})["value"]
@@ -319,7 +384,10 @@ class FirefoxDriver:
                   .find((item) => item.label === arguments[0]));""", [MENU_TITLE])
         finally:
             self.browser.context("content")
-        return None
+        try:
+            return self.popup_wait(tab, VIEW_SCRIPT)
+        finally:
+            self.close_popup(tab)
 
     def commands(self):
         """The extension's commands as the browser registered them."""
@@ -334,8 +402,8 @@ class FirefoxDriver:
         """A shortcut such as "Alt+Shift+S" fired on tab through the key
         element the browser bound to it in the extension's keyset, as a key
         press fires it (headless Firefox takes no real key presses from
-        Marionette). The popup is out of reach: None, or an AssertionError
-        when no key of the extension's is bound to the shortcut."""
+        Marionette). What the popup it opens shows; an AssertionError when
+        no key of the extension's is bound to the shortcut."""
         *modifiers, key = shortcut.split("+")
         modifiers = ",".join(name.lower() for name in modifiers)
         self.browser.send("WebDriver:SwitchToWindow", {"handle": tab["handle"]})
@@ -350,9 +418,12 @@ class FirefoxDriver:
                 return bound !== undefined;
                 """, [f"ext-keyset-id-{self.WIDGET.removesuffix('-browser-action')}", modifiers, key])
             assert bound, f"no key bound to {shortcut}"
-            return None
         finally:
             self.browser.context("content")
+        try:
+            return self.popup_wait(tab, VIEW_SCRIPT)
+        finally:
+            self.close_popup(tab)
 
     def handles(self):
         answer = self.browser.send("WebDriver:GetWindowHandles")

@@ -144,19 +144,15 @@ def test_summary_and_marks_match_the_command_line(browser, server, pages, name):
     tab = browser.open(url)
     loaded = len(server.requests())
     try:
-        pressed = browser.press(tab)
-        if pressed is not None:  # the popup, at the first length of a fresh profile
-            view, shown = pressed
-            expected = cli_result(reference, 0)
-            assert (view.state, view.summary) == ("done", expected["summary"])
-            assert shown["length"] == "0"
-            assert_marks(view.marks, chosen_texts(expected))
-            # Each chosen sentence is a link in the summary.
-            chosen = [s["text"] for s in expected["sentences"] if s["chosen"]]
-            assert len(view.sentences) == len(chosen)
-            assert all(link in text for link, text in zip(view.sentences, chosen))
-        else:
-            browser.browser.wait_for(f"return {MARKS_READY};")
+        view, shown = browser.press(tab)  # the popup, at the first length of a fresh profile
+        expected = cli_result(reference, 0)
+        assert (view.state, view.summary) == ("done", expected["summary"])
+        assert (view.title, shown["length"]) == (expected["title"], "0")
+        assert_marks(view.marks, chosen_texts(expected))
+        # Each chosen sentence is a link in the summary.
+        chosen = [s["text"] for s in expected["sentences"] if s["chosen"]]
+        assert len(view.sentences) == len(chosen)
+        assert all(link in text for link, text in zip(view.sentences, chosen))
         for length_class in (0, 3):
             shown = browser.by_address(url, length_class)
             expected = cli_result(reference, length_class)
@@ -235,7 +231,8 @@ def test_no_summary_says_why(browser, server, pages, name, expected):
     tab = browser.open(url)
     loaded = len(server.requests())
     try:
-        browser.press(tab)
+        view, _ = browser.press(tab)
+        assert (view.state, view.summary) == ("error", message(expected))
         shown = browser.by_address(url, 0)
         assert (shown["state"], shown["summary"]) == ("error", message(expected))
         assert browser.run(tab, MARKS) == []
@@ -258,14 +255,19 @@ def test_a_tab_never_pointed_at_is_not_read(browser, pages):
         browser.close(tab)
 
 
-def test_the_browsers_own_pages_are_refused_with_the_reason(chromium):
-    """Chromium shows an extension neither the page nor its address."""
-    tab = chromium.open("chrome://version/")
+def test_the_browsers_own_pages_are_refused_with_the_reason(browser):
+    """Chromium shows an extension neither such a page nor its address;
+    Firefox shows the address, which the view names."""
+    address, expected = {
+        "chromium": ("chrome://version/", message("cannotReadUnknown")),
+        "firefox": ("about:robots", message("cannotReadBrowserPage").replace("$URL$", "about:robots")),
+    }[browser.name]
+    tab = browser.open(address)
     try:
-        view, _ = chromium.press(tab)
-        assert (view.state, view.summary) == ("error", message("cannotReadUnknown"))
+        view, _ = browser.press(tab)
+        assert (view.state, view.summary) == ("error", expected)
     finally:
-        chromium.close(tab)
+        browser.close(tab)
 
 
 def test_the_menu_on_a_selection_summarises_it(browser, pages):
@@ -277,30 +279,28 @@ def test_the_menu_on_a_selection_summarises_it(browser, pages):
         line = json.dumps({"title": title, "article": selected, "length_class": 0}, ensure_ascii=False)
         expected = json.loads(cli("--schema", "2", "--jsonl", "-", stdin=line.encode()))
         shown = browser.choose_menu(tab, selection=selected)
-        if shown is not None:  # the view it opened, where the browser lets it be read
-            assert (shown["state"], shown["summary"]) == ("done", expected["summary"])
-        browser.wait_until(tab, f"{MARKS}.length > 0")
+        assert (shown["state"], shown["summary"]) == ("done", expected["summary"])
         assert_marks(browser.run(tab, MARKS), chosen_texts(expected))
     finally:
         browser.close(tab)
 
 
-def test_the_length_is_remembered(chromium, pages):
+def test_the_length_is_remembered(browser, pages):
     url, _, reference = pages["ferry"]
-    tab = chromium.open(url)
-    choose = ("document.getElementById('length').value = '2';"
+    tab = browser.open(url)
+    choose = ("(() => { document.getElementById('length').value = '2';"
               "document.getElementById('length').dispatchEvent(new Event('change'));"
-              "document.getElementById('summary').dataset.state = 'working';")
+              "document.getElementById('summary').dataset.state = 'working'; })()")
     try:
         expected = cli_result(reference, 2)
-        view, shown = chromium.press(tab, then=choose)
+        view, shown = browser.press(tab, then=choose)
         assert (view.state, view.summary, shown["length"]) == ("done", expected["summary"], "2")
-        view, shown = chromium.press(tab)
+        view, shown = browser.press(tab)
         assert (view.state, view.summary, shown["length"]) == ("done", expected["summary"], "2")
         assert_marks(view.marks, chosen_texts(expected))
-        chromium.press(tab, then=choose.replace("'2'", "'0'"))
+        browser.press(tab, then=choose.replace("'2'", "'0'"))
     finally:
-        chromium.close(tab)
+        browser.close(tab)
 
 
 def test_open_in_quillet_hands_the_article_to_the_bundled_page(browser, pages):
@@ -411,8 +411,7 @@ def test_the_keyboard_command(browser, pages):
     tab = browser.open(url)
     try:
         shown = browser.press_shortcut(tab, "Alt+Shift+S")
-        if shown is not None:  # the popup, where the browser lets it be read
-            assert (shown["state"], shown["summary"]) == ("done", expected["summary"])
+        assert (shown["state"], shown["summary"]) == ("done", expected["summary"])
         browser.wait_until(tab, MARKS_READY)
         assert_marks(browser.run(tab, MARKS), chosen_texts(expected))
     finally:
