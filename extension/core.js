@@ -1,10 +1,22 @@
-// The WebAssembly module in a worker of the extension's own page (the
-// page's worker.js beside quillet.js and quillet.wasm), so that a long
-// article never blocks the view. call(method, ...args) resolves to the
-// module's answer or rejects with its message.
+// The WebAssembly module, for the view: on the view's own thread for the
+// inputs of an ordinary page, and in a worker (the page's worker.js beside
+// quillet.js and quillet.wasm) for long ones, so that a long article never
+// blocks the view. call(method, ...args) resolves to the module's answer
+// or rejects with its message.
+//
+// The view loads quillet.js and this script first, before its style and
+// its other scripts, and the module here starts at once: a worker's start
+// took longer than the page's reading on a first press, and the module
+// compiles in a few milliseconds (its functions compile when first
+// called). The worker starts only for the first long input; where the
+// module cannot start here, every call goes to the worker.
 'use strict';
 
 const core = (() => {
+  // Inputs up to this many characters are worked on here: a few tens of
+  // milliseconds of the view's thread at most.
+  const HERE_LIMIT = 256 * 1024;
+  const here = createQuillet({}).catch(() => null);
   let worker = null;
   let nextId = 0;
   const pending = new Map();
@@ -30,7 +42,7 @@ const core = (() => {
     };
   }
 
-  function call(method, ...args) {
+  function inWorker(method, args) {
     if (!worker) start();
     const id = nextId++;
     return new Promise((resolve, reject) => {
@@ -39,5 +51,23 @@ const core = (() => {
     });
   }
 
+  // The characters of the texts a call hands over.
+  function size(args) {
+    return args.reduce((total, arg) => total + (typeof arg === 'string' ? arg.length
+      : (arg?.title?.length ?? 0) + (arg?.article?.length ?? 0)), 0);
+  }
+
+  async function call(method, ...args) {
+    const module = await here;
+    if (module === null || size(args) > HERE_LIMIT) return inWorker(method, args);
+    if (method === 'load') return module.version;
+    // A turn of the view's loop first, so that what it shows meanwhile is drawn.
+    await new Promise((resolve) => { setTimeout(resolve, 0); });
+    return module[method](...args);
+  }
+
   return Object.freeze({ call });
 })();
+
+// The performance mark is the benchmark's.
+core.call('load').then(() => performance.mark('quillet-module'), () => {});

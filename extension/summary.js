@@ -1,6 +1,6 @@
 // The view's flow: find the tab the user pointed at, read its live page
 // (content.js), extract the title and article and summarise them with the
-// module (core.js, in a worker), show the result and mark the chosen
+// module (core.js), show the result and mark the chosen
 // sentences in the page. #summary holds the summary exactly as quillet-cli
 // prints it (without its last line break) with data-state "done", or the
 // reason there is none with data-state "error". The length class is kept
@@ -356,10 +356,9 @@ async function chooseLength(params) {
 }
 
 // The steps that wait on the browser overlap: the module is compiled
-// (core.js) and the remembered length read while the tab is found and
-// read.
+// (core.js began it) and the remembered length read while the tab is
+// found and read.
 async function start() {
-  core.call('load').then(() => performance.mark('quillet-module'), () => {});
   translatePage();
   wireCommands();
   const params = new URLSearchParams(location.search);

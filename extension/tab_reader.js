@@ -102,10 +102,23 @@ const tabReader = (() => {
     return tabs.find((tab) => tab.url === url) ?? tabs.find((tab) => bare(tab.url) === bare(url)) ?? null;
   }
 
-  async function activeTab() {
+  async function findActiveTab() {
     const [tab] = await api.tabs.query({ active: true, currentWindow: true });
     return tab ?? null;
   }
+
+  // The view the button, the shortcut or the menu opened reads the active
+  // tab: it is found, and the reader loaded into it, while the view's
+  // document is still being parsed (this script runs in its head).
+  let activeFound = null;
+  if (!/[?&](url|tab)=/.test(location.search)) {
+    activeFound = findActiveTab().then((tab) => {
+      if (tab) prepare(tab);
+      return tab;
+    });
+    activeFound.catch(() => {});
+  }
+  const activeTab = () => activeFound ?? findActiveTab();
 
   return Object.freeze({ prepare, read, mark, clear, reveal, tabAt, activeTab, refusalOf });
 })();
