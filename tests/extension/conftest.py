@@ -268,18 +268,23 @@ class FirefoxDriver:
         self.browser.install_addon((EXTENSION_DIR / "quillet-firefox.xpi").resolve())
         self.main = self.browser.send("WebDriver:GetWindowHandle")["value"]
 
-    def open(self, url):
+    def open(self, url, loaded=True):
+        """A new tab at url, once loaded (else once its document has begun)."""
         handle = self.browser.new_tab()
-        self.browser.navigate(url)
+        if loaded:
+            self.browser.navigate(url)
+        else:  # WebDriver:Navigate would wait for the load
+            self.browser.execute("location.href = arguments[0];", [url])
+            self.browser.wait_for("return location.href === arguments[0] && document.body !== null;", [url])
         return {"handle": handle, "url": url}
 
     def run(self, tab, script):
         self.browser.send("WebDriver:SwitchToWindow", {"handle": tab["handle"]})
-        return self.browser.execute(f"return {script};")
+        return self.browser.execute(f"return ({script});")
 
     def wait_until(self, tab, script):
         self.browser.send("WebDriver:SwitchToWindow", {"handle": tab["handle"]})
-        return self.browser.wait_for(f"return {script};")
+        return self.browser.wait_for(f"return ({script});")
 
     def close(self, tab):
         self.browser.send("WebDriver:SwitchToWindow", {"handle": tab["handle"]})
@@ -319,7 +324,7 @@ class FirefoxDriver:
         self.browser.send("WebDriver:SwitchToWindow", {"handle": popup["handle"]})
         self.browser.context("chrome")
         try:
-            answer = self.browser.execute_async(IN_POPUP, [f"return {script};"])
+            answer = self.browser.execute_async(IN_POPUP, [f"return ({script});"])
         finally:
             self.browser.context("content")
         if "value" not in answer:

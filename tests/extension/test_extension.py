@@ -313,23 +313,23 @@ def test_open_in_quillet_hands_the_article_to_the_bundled_page(browser, pages):
         browser.close(tab)
 
 
-def test_a_page_still_loading_is_read_once_it_has_loaded(chromium, server, pages):
+def test_a_page_still_loading_is_read_once_it_has_loaded(browser, server, pages):
     url, _, reference = pages["slow"]
     server.slow.clear()
-    tab = chromium.open(url, loaded=False)
+    tab = browser.open(url, loaded=False)
     try:
-        popup, session = chromium.trigger(tab)
+        popup = browser.trigger(tab)
         try:
-            chromium.browser.wait_for(
-                session, f"document.getElementById('status').textContent === {json.dumps(message('stillLoading'))}")
+            browser.popup_wait(
+                popup, f"document.getElementById('status').textContent === {json.dumps(message('stillLoading'))}")
             server.slow.set()
-            shown = chromium.browser.wait_for(session, VIEW_SCRIPT)
+            shown = browser.popup_wait(popup, VIEW_SCRIPT)
         finally:
-            chromium.browser.send("Target.closeTarget", {"targetId": popup})
+            browser.close_popup(popup)
         assert (shown["state"], shown["summary"]) == ("done", cli_result(reference, 0)["summary"])
     finally:
         server.slow.set()
-        chromium.close(tab)
+        browser.close(tab)
 
 
 def test_a_file_from_the_disk_is_read_where_the_browser_allows_it(chromium, pages):
@@ -374,29 +374,29 @@ def test_author_site_and_date_under_the_title(browser, pages):
         browser.close(tab)
 
 
-def test_a_text_over_the_limit_is_refused_while_the_view_stays_live(chromium, pages):
+def test_a_text_over_the_limit_is_refused_while_the_view_stays_live(browser, pages):
     """A page of 17 MiB of text: the view shows its progress and answers
     meanwhile (the work is in its worker), then says plainly why there is
     no summary; the page is left unmarked."""
     url = pages["huge"][0]
-    tab = chromium.open(url)
+    tab = browser.open(url)
     try:
-        popup, session = chromium.trigger(tab)
+        popup = browser.trigger(tab)
         try:
             # Each answer is the view's thread running between the steps.
-            chromium.browser.wait_for(session, """
+            browser.popup_wait(popup, """
                 !document.getElementById('progress').hidden
                 && document.getElementById('summary').dataset.state === 'working'
                 && document.body.getAttribute('aria-busy') === 'true'""")
-            shown = chromium.browser.wait_for(session, VIEW_SCRIPT)
-            progress_hidden = chromium.browser.evaluate(session, "document.getElementById('progress').hidden")
+            shown = browser.popup_wait(popup, VIEW_SCRIPT)
+            progress_hidden = browser.popup_run(popup, "document.getElementById('progress').hidden")
         finally:
-            chromium.browser.send("Target.closeTarget", {"targetId": popup})
+            browser.close_popup(popup)
         assert (shown["state"], shown["summary"]) == ("error", message("tooLarge"))
         assert progress_hidden
-        assert chromium.run(tab, MARKS) == []
+        assert browser.run(tab, MARKS) == []
     finally:
-        chromium.close(tab)
+        browser.close(tab)
 
 
 def test_the_keyboard_command(browser, pages):
