@@ -362,6 +362,8 @@ async function start() {
   translatePage();
   wireCommands();
   const params = new URLSearchParams(location.search);
+  // Opened by address, or in a tab where a popup was refused: a page.
+  document.documentElement.classList.toggle('page', params.has('url') || params.has('tab'));
   const lengthChosen = chooseLength(params);
   await guarded(async () => {
     busy(say('reading'));
