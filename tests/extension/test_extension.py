@@ -424,3 +424,43 @@ def test_no_request_comes_from_the_extension(server, browser):
     for entry in server.requests():
         for header in ("origin", "referer"):
             assert not str(entry[header] or "").startswith(("chrome-extension:", "moz-extension:")), entry
+
+
+LAYOUT = """(() => {
+  const body = getComputedStyle(document.body);
+  return {font: body.fontSize, width: innerWidth, scrolled: document.documentElement.scrollWidth,
+          buttons: Math.min(...[...document.querySelectorAll('button:not([hidden]), select')]
+            .map((element) => element.getBoundingClientRect().height))};
+})()"""
+
+
+def test_the_popup_reads_on_a_desktop_and_on_a_phone(chromium, pages):
+    """The view's own font, not the smaller one Chromium gives an
+    extension's page; a popup of 26rem on a desktop. On a phone's narrow
+    touch screen, where the browser shows the popup as a page of its own
+    (here in a tab, where it has no page to read and says so), no sideways
+    scrolling and targets a finger can hit."""
+    tab = chromium.open(pages["ferry"][0])
+    try:
+        popup = chromium.trigger(tab)
+        try:
+            chromium.popup_wait(popup, VIEW_SCRIPT)
+            desktop = chromium.popup_run(popup, LAYOUT)
+        finally:
+            chromium.close_popup(popup)
+    finally:
+        chromium.close(tab)
+    assert (desktop["font"], desktop["width"], desktop["scrolled"]) == ("15px", 420, 420)
+    view = chromium.open(f"chrome-extension://{chromium.id}/summary.html")
+    try:
+        for method, params in (
+                ("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 740, "deviceScaleFactor": 2,
+                                                        "mobile": True}),
+                ("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})):
+            chromium.browser.send(method, params, session=view["session"])
+        chromium.wait_until(view, VIEW_SCRIPT)
+        phone = chromium.run(view, LAYOUT)
+        assert (phone["font"], phone["width"]) == ("15px", 360)
+        assert phone["scrolled"] <= 360 and phone["buttons"] >= 44
+    finally:
+        chromium.close(view)
