@@ -13,8 +13,12 @@
 'use strict';
 
 const core = (() => {
-  // Inputs up to this many characters are worked on here: a few tens of
-  // milliseconds of the view's thread at most.
+  // Inputs up to this many characters are worked on here: some tens of
+  // milliseconds of the view's thread at most (a summary of 256K
+  // characters about 60 ms, the main-text rules on a tree of 768K some
+  // 40 ms). A news page's tree is often over 256K characters (a fifth of
+  // the development pages), its article seldom.
+  const HERE_LIMITS = { extractDocument: 768 * 1024 };
   const HERE_LIMIT = 256 * 1024;
   const here = createQuillet({}).catch(() => null);
   let worker = null;
@@ -59,7 +63,7 @@ const core = (() => {
 
   async function call(method, ...args) {
     const module = await here;
-    if (module === null || size(args) > HERE_LIMIT) return inWorker(method, args);
+    if (module === null || size(args) > (HERE_LIMITS[method] ?? HERE_LIMIT)) return inWorker(method, args);
     if (method === 'load') return module.version;
     // A turn of the view's loop first, so that what it shows meanwhile is drawn.
     await new Promise((resolve) => { setTimeout(resolve, 0); });
