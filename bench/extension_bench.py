@@ -3,9 +3,10 @@ DevTools pipe (the tests' driver), with pages served on loopback:
 
 - from the command (the toolbar button, Extensions.triggerAction) to the
   marks in the page, on the median page of bench/extraction-zh (by size):
-  the first press after the browser started (cold: the module fetched and
-  compiled) and the later ones (warm: a new popup, the module from the
-  browser's cache);
+  the first press after the browser started (cold: the popup's process
+  and the module's code made for the first time) and the later ones (warm:
+  a new popup and a new instance of the module, whose compiled functions
+  the browser keeps);
 - the same on a page of about 1 MB;
 - the longest the page's own main thread was busy meanwhile (reading the
   tree and setting the marks are the only work there): the longest gap
