@@ -20,7 +20,8 @@ const core = (() => {
   // the development pages), its article seldom.
   const HERE_LIMITS = { extractDocument: 768 * 1024 };
   const HERE_LIMIT = 256 * 1024;
-  const here = createQuillet({}).catch(() => null);
+  const here = typeof createQuillet === 'function' ? createQuillet({}).catch(() => null)
+    : Promise.resolve(null);
   let worker = null;
   let nextId = 0;
   const pending = new Map();
