@@ -480,6 +480,25 @@ bool IsGallery(const DocTree& tree, std::size_t node) {
   return false;
 }
 
+// Whether an element's names say it is a picture's caption or credit
+// ("image-caption", "photo-credits", "copyright-note").
+bool IsCaptionOrCredit(const DocTree& tree, std::size_t node) {
+  if (tree.Attr(node, "class").empty() && tree.Attr(node, "id").empty()) return false;
+  const std::string names = NamesOf(tree, node, false);
+  for (std::string_view w : {"caption", "credit", "copyright"}) {
+    for (std::size_t at = 0; (at = names.find(w, at)) != std::string::npos; ++at) {
+      // "no-caption", "has_caption": what an element holds, not what it is.
+      const std::string_view before = std::string_view(names).substr(0, at);
+      if (before.ends_with("no-") || before.ends_with("no_") || before.ends_with("has-") ||
+          before.ends_with("has_") || before.ends_with("with-") || before.ends_with("with_")) {
+        continue;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether an element's name says it is the page or the post, whatever its
 // class names say ("has-sidebar", "share-enabled").
 bool IsPageOrPost(std::string_view name) {
@@ -815,13 +834,20 @@ std::size_t Page::LeadBefore(std::size_t first) const {
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
-  if (node == top || !IsBlockKind(kind_[node])) return false;
+  if (node == top) return false;
+  if (!IsBlockKind(kind_[node])) {
+    // A credit set inline, after a caption or under a picture.
+    return weight_[node] > 0 && weight_[node] <= 120 && IsCaptionOrCredit(tree_, node);
+  }
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
   if (teaser_list_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
+  // A picture's caption and credit describe the picture, not the story.
+  if (tree_.Name(node) == "figcaption") return true;
+  if (weight_[node] <= 400 && IsCaptionOrCredit(tree_, node)) return true;
   const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
