@@ -480,6 +480,89 @@ bool IsGallery(const DocTree& tree, std::size_t node) {
   return false;
 }
 
+// Marks of a site's notices, wherever they stand in a paragraph: copyright
+// and reserved rights, bans on reprinting, the site's licence number,
+// customer-service and report lines, a cookie notice, the site's legal
+// pages. An article's own paragraphs seldom hold them; a legal notice, a
+// disclaimer, a customer-service box or a copyright footer always does.
+constexpr std::string_view kNoticeMarks[] = {
+    // © and a year: a copyright line, not a picture's credit ("© Reuters").
+    "\xC2\xA9 20", "\xC2\xA9 19", "\xC2\xA9" "20", "\xC2\xA9" "19",
+    "All rights reserved", "all rights reserved", "All Rights Reserved",
+    "ALL RIGHTS RESERVED", "Privacy Policy", "Terms of Use", "Terms of Service",
+    "may not be published, broadcast", "uses cookies", "use cookies",
+    "\xE7\x89\x88\xE6\x9D\x83\xE6\x89\x80\xE6\x9C\x89",  // 版权所有
+    "ICP\xE5\xA4\x87",                                   // ICP备
+    "ICP\xE8\xAF\x81",                                   // ICP证
+    "\xE4\xB8\x8D\xE5\xBE\x97\xE8\xBD\xAC\xE8\xBD\xBD",  // 不得转载
+    "\xE7\xA6\x81\xE6\xAD\xA2\xE8\xBD\xAC\xE8\xBD\xBD",  // 禁止转载
+    "\xE8\xBD\xAC\xE8\xBD\xBD\xE8\xAF\xB7\xE6\xB3\xA8\xE6\x98\x8E",  // 转载请注明
+    "\xE4\xB8\x8D\xE4\xBB\xA3\xE8\xA1\xA8\xE6\x9C\xAC\xE7\xBD\x91",  // 不代表本网
+    "\xE4\xB8\x8D\xE4\xBB\xA3\xE8\xA1\xA8\xE6\x9C\xAC\xE7\xAB\x99",  // 不代表本站
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE7\x83\xAD\xE7\xBA\xBF",  // 客服热线
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE7\x94\xB5\xE8\xAF\x9D",  // 客服电话
+    "\xE6\x9C\x8D\xE5\x8A\xA1\xE7\x83\xAD\xE7\xBA\xBF",  // 服务热线
+    "\xE4\xB8\xBE\xE6\x8A\xA5\xE7\x94\xB5\xE8\xAF\x9D",  // 举报电话
+    "\xE4\xB8\xBE\xE6\x8A\xA5\xE9\x82\xAE\xE7\xAE\xB1",  // 举报邮箱
+};
+
+// How a site's notices open: their labels, which an article's paragraph
+// does not start with.
+constexpr std::string_view kNoticeOpenings[] = {
+    "\xE7\x89\x88\xE6\x9D\x83\xE5\xA3\xB0\xE6\x98\x8E",  // 版权声明
+    "\xE5\x85\x8D\xE8\xB4\xA3\xE5\xA3\xB0\xE6\x98\x8E",  // 免责声明
+    "\xE6\xB3\x95\xE5\xBE\x8B\xE5\xA3\xB0\xE6\x98\x8E",  // 法律声明
+    "Disclaimer", "DISCLAIMER", "Legal notice", "Legal Notice", "Copyright 19", "Copyright 20",
+    "Copyright (c)", "Copyright (C)"};
+
+// Labels that open a site's notices and service boxes. Compared in lower
+// case, without a closing colon.
+constexpr std::string_view kNoticeLabels[] = {
+    "legal notice", "legal notices", "disclaimer", "copyright", "copyright notice",
+    "terms of use", "terms and conditions", "terms of service", "privacy", "privacy policy",
+    "privacy notice", "cookie policy", "cookies", "cookie notice", "imprint", "impressum",
+    "about us", "contact us", "customer service", "rechtliche hinweise", "haftungsausschluss",
+    "datenschutz", "datenschutzhinweis", "mentions l\xC3\xA9gales", "aviso legal",
+    "\xE7\x89\x88\xE6\x9D\x83\xE5\xA3\xB0\xE6\x98\x8E",  // 版权声明
+    "\xE5\x85\x8D\xE8\xB4\xA3\xE5\xA3\xB0\xE6\x98\x8E",  // 免责声明
+    "\xE6\xB3\x95\xE5\xBE\x8B\xE5\xA3\xB0\xE6\x98\x8E",  // 法律声明
+    "\xE7\xBD\x91\xE7\xAB\x99\xE5\xA3\xB0\xE6\x98\x8E",  // 网站声明
+    "\xE7\x89\xB9\xE5\x88\xAB\xE5\xA3\xB0\xE6\x98\x8E",  // 特别声明
+    "\xE5\xA3\xB0\xE6\x98\x8E",                    // 声明
+    "\xE8\x81\x94\xE7\xB3\xBB\xE6\x88\x91\xE4\xBB\xAC",  // 联系我们
+    "\xE5\x85\xB3\xE4\xBA\x8E\xE6\x88\x91\xE4\xBB\xAC",  // 关于我们
+    "\xE5\xAE\xA2\xE6\x9C\x8D",                    // 客服
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE4\xB8\xAD\xE5\xBF\x83",  // 客服中心
+    "\xE6\x9C\x8D\xE5\x8A\xA1\xE6\x9D\xA1\xE6\xAC\xBE",  // 服务条款
+    "\xE9\x9A\x90\xE7\xA7\x81\xE6\x94\xBF\xE7\xAD\x96",  // 隐私政策
+};
+
+// Whether a page's title names one of the notices above: the page of a
+// site's legal notice or privacy policy is what it says.
+bool NamesANotice(std::string_view title) {
+  const std::string lower = AsciiLower(title);
+  for (std::string_view label : kNoticeLabels) {
+    if (Contains(lower, label)) return true;
+  }
+  return false;
+}
+
+// Whether a paragraph's text (first: its block's first text) holds a
+// mark of a site's notice.
+bool HasNoticeMark(std::string_view text, bool first) {
+  if (first) {
+    std::string_view start = text;
+    while (!start.empty() && SpaceAt(start, 0) > 0) start.remove_prefix(SpaceAt(start, 0));
+    for (std::string_view opening : kNoticeOpenings) {
+      if (start.starts_with(opening)) return true;
+    }
+  }
+  for (std::string_view mark : kNoticeMarks) {
+    if (Contains(text, mark)) return true;
+  }
+  return false;
+}
+
 // Whether an element's names say it is a picture's caption or credit
 // ("image-caption", "photo-credits", "copyright-note").
 bool IsCaptionOrCredit(const DocTree& tree, std::size_t node) {
@@ -521,7 +604,7 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
-  bool OpensWithBoxLabel(std::size_t node) const;
+  bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -550,6 +633,10 @@ class Page {
   std::vector<bool> in_comments_;  // inside readers' comments
   std::vector<bool> surrounding_box_;  // a sidebar, a footer and the like
   std::vector<bool> teaser_list_;  // lists of other articles' headlines
+  std::vector<bool> notice_mark_;  // blocks whose own text holds a notice's mark
+  std::vector<float> notice_good_;  // running text of such blocks in the subtree
+  std::vector<bool> notice_box_;   // a legal notice, a disclaimer, a service box
+  bool notice_page_ = false;       // the page is a notice: its title says so
   // The most text weight of one item in a list of other articles.
   static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
@@ -564,6 +651,7 @@ void Page::Measure() {
   own_weight_.assign(n, 0);
   own_link_weight_.assign(n, 0);
   own_punctuation_.assign(n, 0);
+  notice_mark_.assign(n, false);
   std::vector<std::uint32_t> block_of(n, 0);
   std::vector<bool> in_link(n, false);
   std::vector<bool> in_far_link(n, false);  // in a link to another page
@@ -582,6 +670,9 @@ void Page::Measure() {
       const std::string_view text = tree_.Text(i);
       const auto weight = static_cast<std::uint32_t>(Weight(text));
       const std::size_t block = block_of[parent];
+      if (weight > 0 && !notice_mark_[block] && HasNoticeMark(text, own_weight_[block] == 0)) {
+        notice_mark_[block] = true;
+      }
       own_weight_[block] += weight;
       own_punctuation_[block] += static_cast<std::uint32_t>(Punctuation(text));
       if (in_link[parent]) own_link_weight_[block] += weight;
@@ -629,6 +720,7 @@ void Page::ScoreBlocks() {
   score_.assign(tree_.nodes.size(), 0.0f);
   good_.assign(tree_.nodes.size(), 0.0f);
   bad_.assign(tree_.nodes.size(), 0.0f);
+  notice_good_.assign(tree_.nodes.size(), 0.0f);
   for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i) || own_weight_[i] == 0) continue;
     const float weight = static_cast<float>(own_weight_[i]);
@@ -639,6 +731,9 @@ void Page::ScoreBlocks() {
     if (running) {
       good_[i] = weight - links;
       bad_[i] = links;
+      // A notice is a paragraph or two; a long block that holds a mark
+      // is an article with its source line inside.
+      if (notice_mark_[i] && own_weight_[i] <= 2000) notice_good_[i] = good_[i];
     } else if (kind_[i] != Kind::kHeading) {
       // Short lines may be a caption or a date; links are what boxes
       // around an article are made of.
@@ -658,20 +753,34 @@ void Page::ScoreBlocks() {
   // old themes title each box of a sidebar with an <h1>.
   std::vector<bool> holds_post(tree_.nodes.size(), false);
   surrounding_box_.assign(tree_.nodes.size(), false);
+  notice_box_.assign(tree_.nodes.size(), false);
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
     const std::string_view name = tree_.Name(i);
     if (name == "main" || name == "article") holds_post[i] = true;
     if (holds_post[i]) holds_post[parent] = true;
+    // A site's notices (a legal notice, a disclaimer, a customer-service
+    // box, a copyright line): running text nearly all of it in paragraphs
+    // holding a notice's marks, or a box of a few paragraphs under a
+    // notice's label, whatever the box is named.
+    notice_box_[i] = !notice_page_ && good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
+                     !IsPageOrPost(name) &&
+                     (notice_good_[i] >= 0.75f * good_[i] ||
+                      (kind_[i] == Kind::kBlock && good_[i] <= 2500.0f &&
+                       OpensWithLabel(i, kNoticeLabels)));
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
-                          !IsPageOrPost(name) && HintOf(i) <= -2;
-    if (comment_section[i]) {
+                          !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
+    if (notice_box_[i]) {
+      // Counted against what holds it, as readers' comments are.
+      bad_[parent] += good_[i] + bad_[i];
+    } else if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
     } else {
       good_[parent] += good_[i];
       bad_[parent] += bad_[i];
+      notice_good_[parent] += notice_good_[i];
     }
   }
   FindTeaserLists();
@@ -748,8 +857,9 @@ std::size_t Page::BestCandidate() const {
 }
 
 // Whether a box's first text, its own or its first child's (a heading, a
-// line of its own), is a label of what surrounds articles.
-bool Page::OpensWithBoxLabel(std::size_t node) const {
+// line of its own), is one of labels (kBoxLabels: of what surrounds
+// articles).
+bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels) const {
   // A label comes first: a few nodes are looked at, so that the boxes
   // nested in one another never make the scan quadratic.
   const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
@@ -763,7 +873,7 @@ bool Page::OpensWithBoxLabel(std::size_t node) const {
     std::size_t block = tree_.nodes[i].parent;
     while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
     const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
-    return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), kBoxLabels);
+    return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), labels);
   }
   return false;
 }
@@ -841,7 +951,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   }
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  if (teaser_list_[node]) return true;
+  if (teaser_list_[node] || notice_box_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
@@ -852,7 +962,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
-  if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (kind_[node] == Kind::kBlock && OpensWithLabel(node, kBoxLabels)) return true;
   // Long running text with few links is the article's whatever its box is
   // named: page builders call every box a "widget", shops a section "ads".
   // Readers' comments and galleries' captions are not, however long.
@@ -1140,9 +1250,10 @@ std::string WithoutTitleLine(const std::string& text, const std::string& title) 
 namespace {
 
 DocumentText Page::Extract() {
-  ScoreBlocks();
   DocumentText result;
   result.title = Title();
+  notice_page_ = NamesANotice(result.title);
+  ScoreBlocks();
   std::size_t top = BestCandidate();
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of
@@ -1168,7 +1279,7 @@ DocumentText Page::Extract() {
         roots.push_back(c);
         continue;
       }
-      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
+      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);
