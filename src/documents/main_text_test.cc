@@ -203,6 +203,24 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<p>5. Februar 2020</p><div>05.02.2020, 14:30 Uhr</div><div>Jan 5, 2021 3:59 PM</div>",
        nullptr},
       {"<p>63, 56, 46</p>", "63, 56, 46"},
+      // Pictures' captions and credits, a credit set inline; an element
+      // named for having no caption is no caption.
+      {"<figure><img src=\"b.jpg\"><figcaption>The bridge in 1920, seen from the river, "
+       "before its first repair.</figcaption></figure>",
+       nullptr},
+      {"<div class=\"image-caption\">The bridge in 1920, seen from the river.</div>", nullptr},
+      {"<p>The bridge at dusk, from the river path. <span class=\"photo-credit\">Anna Weber / "
+       "Stadtarchiv</span></p>",
+       "The bridge at dusk, from the river path."},
+      {"<div class=\"item no-caption\"><p>The new deck, of oak, will be laid in the autumn, the "
+       "council said.</p></div>",
+       "The new deck, of oak, will be laid in the autumn, the council said."},
+      // A site's notices inside the article's box; a picture's "©" is no
+      // copyright line.
+      {"<p>\xC2\xA9 2026 The Daily Post. All rights reserved.</p>", nullptr},
+      {"<p>版权所有，未经授权不得转载。</p>", nullptr},
+      {"<p>The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv).</p>",
+       "The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv)."},
   };
   for (const auto& c : kCases) {
     const std::string page =
@@ -266,6 +284,62 @@ TEST(MainTextTest, ShortPostWinsOverALongerSidebar) {
   const std::string text = text_of("<div id=\"content\">" + roll + "</div>" + widget);
   EXPECT_EQ(text.find("Read this week"), 0u) << text;
   EXPECT_EQ(text.find("My little series"), std::string::npos) << text;
+}
+
+// A site's legal notice, disclaimer, customer-service box or copyright
+// footer, longer than a short article and named for nothing, never takes
+// the article's place: the notices are known by their marks ("版权所有",
+// "All rights reserved", "客服热线") or by the label over them; a page
+// whose title names the notice is the notice.
+TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
+  const auto text_of = [](const std::string& title, const std::string& body) {
+    return ExtractMainText(Parse("<!doctype html><html><head><title>" + title +
+                                 "</title></head><body><div class=\"top\"><a href=\"/\">首页</a> "
+                                 "<a href=\"/n\">News</a></div>" + body + "</body></html>"))
+        .text;
+  };
+  const std::string zh_article =
+      "<div class=\"l\"><h1>市民公园新增儿童游乐区</h1><div class=\"t\">"
+      "<p>本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。</p>"
+      "<p>公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。</p></div></div>";
+  const std::string zh_notices =
+      "<div class=\"bq\"><p>版权声明：凡本网注明“来源：本地新闻网”的所有作品，版权均属于本地新闻网，"
+      "未经本网授权不得转载、摘编或利用其它方式使用上述作品。违反上述声明者，本网将追究其相关法律责任。</p>"
+      "<p>免责声明：凡本网注明“来源：XXX”的作品，均转载自其它媒体，转载目的在于传递更多信息，"
+      "并不代表本网赞同其观点和对其真实性负责。如因作品内容、版权和其它问题需要同本网联系的，"
+      "请在三十日内进行。</p></div>"
+      "<div class=\"kf\"><p>客服热线：400-123-4567（工作日九点至十八点），客服邮箱：service@example.com，"
+      "地址：某某市某某区某某路一号新闻大厦十二层。</p><p>违法和不良信息举报电话：010-12345678，"
+      "举报邮箱：jubao@example.com。</p></div>"
+      "<div class=\"db\"><p>Copyright © 2026 本地新闻网 版权所有 京ICP备12345678号</p></div>";
+  EXPECT_EQ(text_of("市民公园新增儿童游乐区_本地新闻", zh_article + zh_notices),
+            "本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。\n"
+            "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。");
+
+  const std::string en_article =
+      "<div id=\"c1\"><h1>Library extends its hours</h1><p>The town library will stay open "
+      "until nine in the evening from next month, the council said.</p><p>Students had asked "
+      "for longer hours, and the reading room will be heated on weekends.</p></div>";
+  std::string en_notices = "<div id=\"c2\"><h4>Legal notice</h4>";
+  for (int i = 0; i < 3; ++i) {
+    en_notices += "<p>The content of this page is for general information only. We make no "
+                  "warranties of any kind, express or implied, about its completeness, "
+                  "accuracy or reliability, and accept no liability for any loss.</p>";
+  }
+  en_notices += "</div><div id=\"c3\"><p>Use of this website constitutes acceptance of our "
+                "Terms of Use and Privacy Policy. This material may not be published, "
+                "broadcast, rewritten or redistributed.</p><p>Copyright 2026 Valley Courier "
+                "Media, all rights reserved. Reproduction in any form is prohibited.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours", en_article + en_notices),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours, and the reading room will be "
+            "heated on weekends.");
+
+  // The page of the legal notice itself.
+  const std::string notice_page = text_of("Legal notice | Valley Courier", en_notices);
+  EXPECT_NE(notice_page.find("The content of this page is for general information only."),
+            std::string::npos)
+      << notice_page;
 }
 
 // Names that file a post under its categories and tags, or call it an
