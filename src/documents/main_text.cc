@@ -353,6 +353,11 @@ constexpr std::string_view kFurnitureLines[] = {
     "\xE5\x88\x86\xE4\xBA\xAB",                  // 分享
     "\xE5\x88\x86\xE4\xBA\xAB\xE5\x88\xB0",      // 分享到
     "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1\xB6\xE9\x83\xA8",  // 返回顶部
+    // labels of the particulars after an article, alone on their line
+    "kontakt", "contact", "weitere informationen", "weiterf\xC3\xBChrende informationen",
+    "zusatzinformationen", "more information", "further information", "originalpublikation",
+    "beitragsbild", "titelbild", "ist dieser beitrag hilfreich?", "war dieser artikel hilfreich?",
+    "was this article helpful?", "was this helpful?", "pressemitteilung", "presse-mitteilung",
 };
 
 // How the short lines about an article begin, never its text: picture
@@ -365,7 +370,15 @@ constexpr std::string_view kCreditStarts[] = {
     "von:", "autor:", "autorin:", "autoren:", "author:", "written by", "posted by",
     "geschrieben von", "*werbung", "werbung:", "werbung |", "anzeige:", "anzeige |",
     "anzeige -", "anzeige,", "disclosure:", "disclaimer:", "this post contains",
-    "this post may contain", "this article contains affiliate"};
+    "this post may contain", "this article contains affiliate",
+    // labels of an article's particulars: its category, dates, source
+    "kategorie:", "kategorien:", "category:", "category :", "categories:", "tags:",
+    "schlagworte:", "schlagw\xC3\xB6rter:", "release date:", "aktualisiert:",
+    "aktualisiert am", "zuletzt aktualisiert", "ver\xC3\xB6" "ffentlicht am",
+    "ver\xC3\xB6" "ffentlicht:", "published:", "updated:", "last updated",
+    "\xC5\xBAr\xC3\xB3" "d\xC5\x82o:", "fuente:", "source:", "opublikowano",
+    "\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91", "\xE6\x9D\xA5\xE6\xBA\x90\xEF\xBC\x9A",
+    "\xE6\x9D\xA5\xE6\xBA\x90:",};
 
 // Words of the short lines that ask readers for something other than
 // reading: to subscribe, sign up, follow the site. Compared in lower case.
@@ -373,6 +386,15 @@ constexpr std::string_view kPromptWords[] = {
     "subscribe", "subscription", "newsletter", "sign up", "follow us", "abonnieren",
     "abonniere", "abonnez", "suscr\xC3\xAD" "bete", "folgen sie uns", "folge uns",
     "support our", "support us", "unterst\xC3\xBCtze uns", "unterst\xC3\xBCtzen sie uns"};
+
+// How the short lines that ask readers to give, join, download, follow or
+// write open: only at the start, since the words are common ones.
+constexpr std::string_view kPromptStarts[] = {
+    "unterst\xC3\xBCtze ", "unterst\xC3\xBCtzen sie", "jede kleine spende", "donate",
+    "if you enjoyed", "we rely on", "never miss", "download the", "follow the ",
+    "submit your letter", "we want to hear", "diskutieren sie mit", "\xC2\xA1mira ",
+    "\xC2\xBFya sab\xC3\xAD" "as", "\xC3\xBAnete", "hazte ", "besuchen sie unseren",
+    "gef\xC3\xA4llt dir", "kennt ihr schon", "missed the", "for the latest",};
 
 // The words a line that is only a date and time may hold besides its
 // digits: months (English, German, French, Spanish, Italian, in full and
@@ -433,6 +455,19 @@ bool IsDateLine(std::string_view label) {
   return digits >= 2 && (month || separators >= 2 || (separators == 1 && Contains(label, ":")));
 }
 
+// Whether a short line (collapsed, lower case) gives only the time it
+// takes to read the article ("5 min read", "Lesezeit: 4 Minuten").
+bool IsReadingTime(std::string_view label) {
+  if (label.size() > 32 || label.find_first_of("0123456789") == std::string_view::npos) {
+    return false;
+  }
+  for (std::string_view w : {"min read", "minute read", "minutes read", "lesezeit", "czytania",
+                             "de lectura", "de lecture"}) {
+    if (Contains(label, w)) return true;
+  }
+  return false;
+}
+
 // Text collapsed, in lower case, without a closing colon.
 std::string LabelOf(std::string_view text) {
   std::string label = AsciiLower(CollapseSpaceImpl(text));
@@ -460,6 +495,9 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
   }
   for (std::string_view word : kPromptWords) {
     if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+  }
+  for (std::string_view start : kPromptStarts) {
+    if (label.starts_with(start)) return true;
   }
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
     if (text.starts_with(by) && text.size() > by.size() && text[by.size()] >= 'A' &&
@@ -896,7 +934,8 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
       return false;
     };
     if (start.empty()) return false;
-    return opens(kCreditStarts) || opens(kPromptWords) || text.starts_with("By ") ||
+    return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+           text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
   }
   return false;
@@ -981,7 +1020,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
     }
     const std::string label = LabelOf(text);
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
-    if (name != "td" && name != "th" && IsDateLine(label)) return true;
+    if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {

@@ -203,6 +203,16 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<p>5. Februar 2020</p><div>05.02.2020, 14:30 Uhr</div><div>Jan 5, 2021 3:59 PM</div>",
        nullptr},
       {"<p>63, 56, 46</p>", "63, 56, 46"},
+      // The particulars around an article and prompts to give, write or
+      // follow, at the start of a short line only.
+      {"<p>5 min read</p><div>Kategorie: News</div><p>Aktualisiert am 5. Februar</p>"
+       "<p>Weitere Informationen:</p><p>Kontakt:</p>",
+       nullptr},
+      {"<p>Never miss a story: get the app.</p><p>If you enjoyed reading this post, share it.</p>"
+       "<p>\xC2\xBFYa sab\xC3\xAD" "as que tenemos canal de Telegram?</p>",
+       nullptr},
+      {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
+       "Officials will follow the plan, and never miss a date, the mayor said."},
       // Pictures' captions and credits, a credit set inline; an element
       // named for having no caption is no caption.
       {"<figure><img src=\"b.jpg\"><figcaption>The bridge in 1920, seen from the river, "
