@@ -165,7 +165,8 @@ constexpr std::string_view kBadHints[] = {
 constexpr std::string_view kStrongBadHints[] = {
     "comment", "sidebar", "related", "share", "social", "breadcrumb", "advert",
     "sponsor", "promo", "newsletter", "subscribe", "cookie", "popup", "recommend",
-    "widget", "reply", "respond", "disqus", "outbrain", "taboola"};
+    "widget", "reply", "respond", "disqus", "outbrain", "taboola", "author-box", "authorbox",
+    "author-bio", "about-author", "about-the-author"};
 
 // An element's class and id names in lower case (and its itemprop with
 // with_itemprop), less the names that file a post under its categories,
@@ -378,7 +379,13 @@ constexpr std::string_view kCreditStarts[] = {
     "ver\xC3\xB6" "ffentlicht:", "published:", "updated:", "last updated",
     "\xC5\xBAr\xC3\xB3" "d\xC5\x82o:", "fuente:", "source:", "opublikowano",
     "\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91", "\xE6\x9D\xA5\xE6\xBA\x90\xEF\xBC\x9A",
-    "\xE6\x9D\xA5\xE6\xBA\x90:",};
+    "\xE6\x9D\xA5\xE6\xBA\x90:",
+    // a post's own record of when and where it was published
+    "dieser eintrag wurde", "dieser beitrag wurde", "der beitrag wurde", "dieser text wurde",
+    "eingestellt von", "this entry was posted", "this post was published", "posted in",
+    "filed under", "erschienen in",
+    // a picture's label before its caption
+    "abbildung", "abb.", "titelbild:", "beitragsbild:"};
 
 // Words of the short lines that ask readers for something other than
 // reading: to subscribe, sign up, follow the site. Compared in lower case.

@@ -211,6 +211,13 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<p>Never miss a story: get the app.</p><p>If you enjoyed reading this post, share it.</p>"
        "<p>\xC2\xBFYa sab\xC3\xAD" "as que tenemos canal de Telegram?</p>",
        nullptr},
+      {"<p>Dieser Beitrag wurde am 5. Februar in Stadt ver\xC3\xB6" "ffentlicht.</p>"
+       "<p>Posted in News, Bridges</p><p>Abbildung 3: Die Br\xC3\xBC" "cke im Jahr 1920.</p>",
+       nullptr},
+      // An author's box, even one also named as content.
+      {"<div class=\"author-box entry-content\"><p>Hello, I am Jane: I write about bridges, "
+       "rivers, ferries and the people who keep them going, every week.</p></div>",
+       nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
       // Pictures' captions and credits, a credit set inline; an element
