@@ -158,7 +158,7 @@ constexpr std::string_view kBadHints[] = {
     "modal", "login", "signup", "recommend", "hot", "rank", "byline",
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
     "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply",
-    "player", "tooltip", "aside", "dialog", "credit"};
+    "player", "tooltip", "aside", "dialog", "credit", "teaser", "factbox", "infobox"};
 
 // Words that say what surrounds an article whatever else a name says
 // ("article-comments", "content-sidebar").

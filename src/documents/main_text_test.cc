@@ -218,6 +218,11 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<div class=\"author-box entry-content\"><p>Hello, I am Jane: I write about bridges, "
        "rivers, ferries and the people who keep them going, every week.</p></div>",
        nullptr},
+      // A teaser of another article, a fact box set inside the article.
+      {"<div class=\"inline-teaser\"><p>Ferries: how the town crossed the river before, in "
+       "winter and in summer.</p></div><div class=\"factbox\"><p>The bridge: built 1901, "
+       "120 metres, steel.</p></div>",
+       nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
       // Pictures' captions and credits, a credit set inline; an element
