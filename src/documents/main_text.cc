@@ -1,6 +1,7 @@
 #include "documents/main_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -602,8 +603,31 @@ bool HasNoticeMark(std::string_view text, bool first) {
       if (start.starts_with(opening)) return true;
     }
   }
-  for (std::string_view mark : kNoticeMarks) {
-    if (Contains(text, mark)) return true;
+  // One pass over the text, trying at each byte only the marks that open
+  // with it: a search per mark cost a tenth of the whole extraction on a
+  // Chinese page, where every character opens like one of them.
+  struct ByFirstByte {
+    std::vector<std::string_view> marks;  // sorted by their first byte
+    std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
+    ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
+      std::sort(marks.begin(), marks.end());
+      std::size_t m = 0;
+      for (int b = 0; b <= 256; ++b) {
+        while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
+        from[b] = static_cast<std::uint8_t>(m);
+      }
+    }
+  };
+  static const ByFirstByte index;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
+      const std::string_view mark = index.marks[m];
+      if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
+          text.compare(i, mark.size(), mark) == 0) {
+        return true;
+      }
+    }
   }
   return false;
 }
