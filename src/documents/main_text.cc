@@ -673,7 +673,8 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
-  bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels) const;
+  bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
+                      bool own = false) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -832,12 +833,16 @@ void Page::ScoreBlocks() {
     // A site's notices (a legal notice, a disclaimer, a customer-service
     // box, a copyright line): running text nearly all of it in paragraphs
     // holding a notice's marks, or a box of a few paragraphs under a
-    // notice's label, whatever the box is named.
-    notice_box_[i] = !notice_page_ && good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
-                     !IsPageOrPost(name) &&
-                     (notice_good_[i] >= 0.75f * good_[i] ||
-                      (kind_[i] == Kind::kBlock && good_[i] <= 2500.0f &&
-                       OpensWithLabel(i, kNoticeLabels)));
+    // notice's label, whatever the box is named; and a box under the label
+    // of related articles or comments, however long their teasers.
+    if (good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) && !IsPageOrPost(name)) {
+      const bool labelled = kind_[i] == Kind::kBlock;
+      notice_box_[i] =
+          (!notice_page_ &&
+           (notice_good_[i] >= 0.75f * good_[i] ||
+            (labelled && good_[i] <= 2500.0f && OpensWithLabel(i, kNoticeLabels, true)))) ||
+          (labelled && OpensWithLabel(i, kBoxLabels, true));
+    }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
     if (notice_box_[i]) {
@@ -927,8 +932,10 @@ std::size_t Page::BestCandidate() const {
 
 // Whether a box's first text, its own or its first child's (a heading, a
 // line of its own), is one of labels (kBoxLabels: of what surrounds
-// articles).
-bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels) const {
+// articles); with own, only a label that is the box's own line or its
+// child's, not one of a box nested further in, and not a link.
+bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
+                          bool own) const {
   // A label comes first: a few nodes are looked at, so that the boxes
   // nested in one another never make the scan quadratic.
   const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
@@ -941,6 +948,11 @@ bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> la
     // The label is the whole of that text's block.
     std::size_t block = tree_.nodes[i].parent;
     while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    // A link is no label of its box ("Read more" that opens the rest of
+    // a story).
+    if (own && ((block != node && tree_.nodes[block].parent != node) || link_weight_[i] > 0)) {
+      return false;
+    }
     const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
     return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), labels);
   }

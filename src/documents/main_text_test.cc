@@ -312,7 +312,8 @@ TEST(MainTextTest, ShortPostWinsOverALongerSidebar) {
 // footer, longer than a short article and named for nothing, never takes
 // the article's place: the notices are known by their marks ("版权所有",
 // "All rights reserved", "客服热线") or by the label over them; a page
-// whose title names the notice is the notice.
+// whose title names the notice is the notice. Nor does a list of related
+// articles with long teasers under its label ("相关阅读", "Read more").
 TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
   const auto text_of = [](const std::string& title, const std::string& body) {
     return ExtractMainText(Parse("<!doctype html><html><head><title>" + title +
@@ -353,6 +354,32 @@ TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
                 "broadcast, rewritten or redistributed.</p><p>Copyright 2026 Valley Courier "
                 "Media, all rights reserved. Reproduction in any form is prohibited.</p></div>";
   EXPECT_EQ(text_of("Library extends its hours", en_article + en_notices),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours, and the reading room will be "
+            "heated on weekends.");
+
+  // Lists of related articles whose teasers are running text, and a
+  // cookie notice, however long, under their labels or with their marks.
+  std::string zh_related = "<div class=\"box2\"><h3>相关阅读</h3><ul>";
+  std::string en_related = "<div class=\"box2\"><h3>Read more</h3><ul>";
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = std::to_string(i);
+    zh_related += "<li><a href=\"/n/" + n + "\">本市第" + n + "座体育馆即将开工</a><p>据了解，该体育馆总投资约" +
+                  n + "亿元，建成后将向市民免费开放部分场地，预计两年后完工。</p></li>";
+    en_related += "<li><a href=\"/n/" + n + "\">Council approves plan " + n +
+                  "</a><p>The council approved the plan on Monday after a long debate, and "
+                  "work on the new sites will start in spring, officials said.</p></li>";
+  }
+  zh_related += "</ul></div>";
+  en_related += "</ul></div>";
+  EXPECT_EQ(text_of("市民公园新增儿童游乐区_本地新闻", zh_article + zh_related),
+            "本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。\n"
+            "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。");
+  const std::string cookies =
+      "<div class=\"cc\"><p>We use cookies to give you the best experience of our website. By "
+      "browsing on, you agree to our use of cookies; you can change your settings at any time, "
+      "and our cookie policy explains how and why we use them.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours", cookies + en_article + en_related),
             "The town library will stay open until nine in the evening from next month, the "
             "council said.\nStudents had asked for longer hours, and the reading room will be "
             "heated on weekends.");
