@@ -673,6 +673,7 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
+  bool InlineBoilerplate(std::size_t node) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                       bool own = false) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
@@ -1023,14 +1024,39 @@ std::size_t Page::LeadBefore(std::size_t first) const {
   return 0;
 }
 
+// Whether an inline element inside the chosen content is about the article
+// rather than a part of it: a credit set inline after a caption or under a
+// picture, an author's name, or a date or time that is most of its line
+// ("<time>05:28 Uhr</time>", "<span class=date>27.01.2022</span>"); never
+// one inside a sentence.
+bool Page::InlineBoilerplate(std::size_t node) const {
+  const std::uint32_t weight = weight_[node];
+  if (weight == 0 || weight > 120) return false;
+  if (IsCaptionOrCredit(tree_, node)) return true;
+  if (weight > 60) return false;
+  const bool time = tree_.Name(node) == "time";
+  if (!time && tree_.Attr(node, "class").empty()) return false;
+  std::size_t block = tree_.nodes[node].parent;
+  while (block != 0 && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+  if (own_weight_[block] > 2 * weight + 30) return false;
+  if (time) {
+    // A date, not a duration ("PT30M", "15 – 30 Min").
+    const std::string_view datetime = tree_.Attr(node, "datetime");
+    return (!datetime.empty() && datetime[0] >= '0' && datetime[0] <= '9') ||
+           IsDateLine(LabelOf(NodeText(node)));
+  }
+  const std::string names = NamesOf(tree_, node, false);
+  for (std::string_view w : {"author", "byline", "date", "time"}) {
+    if (HintMatch(names, w)) return true;
+  }
+  return false;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top) return false;
-  if (!IsBlockKind(kind_[node])) {
-    // A credit set inline, after a caption or under a picture.
-    return weight_[node] > 0 && weight_[node] <= 120 && IsCaptionOrCredit(tree_, node);
-  }
+  if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
   if (teaser_list_[node] || notice_box_[node]) return true;

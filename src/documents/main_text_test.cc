@@ -225,6 +225,14 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
        nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
+      // An author's name, a date set inline as most of their line; a date
+      // inside a sentence is the sentence's.
+      {"<p><span class=\"post-author\">Michael Weber</span></p><div><time datetime=\"2020-02-05\">"
+       "Aktualisiert: gestern</time></div>",
+       nullptr},
+      {"<p>The bridge closes <time datetime=\"2027-03-01\">on 1 March</time>, the council said, "
+       "and reopens in May.</p>",
+       "The bridge closes on 1 March, the council said, and reopens in May."},
       // Pictures' captions and credits, a credit set inline; an element
       // named for having no caption is no caption.
       {"<figure><img src=\"b.jpg\"><figcaption>The bridge in 1920, seen from the river, "
