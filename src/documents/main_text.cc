@@ -463,6 +463,19 @@ bool IsDateLine(std::string_view label) {
   return digits >= 2 && (month || separators >= 2 || (separators == 1 && Contains(label, ":")));
 }
 
+// Whether a short line (collapsed, lower case) opens with the label of a
+// box of related articles and a colon, before its link to one ("Lesen Sie
+// auch: …", "Read more: …", "相关阅读：…").
+bool OpensWithBoxLabelAndColon(std::string_view label) {
+  std::size_t colon = label.find(':');
+  const std::size_t wide = label.find("\xEF\xBC\x9A");  // ：
+  if (wide < colon) colon = wide;
+  if (colon == std::string_view::npos || colon > 64) return false;
+  std::string_view head = label.substr(0, colon);
+  while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), head) != std::end(kBoxLabels);
+}
+
 // Whether a short line (collapsed, lower case) gives only the time it
 // takes to read the article ("5 min read", "Lesezeit: 4 Minuten").
 bool IsReadingTime(std::string_view label) {
@@ -488,7 +501,7 @@ std::string LabelOf(std::string_view text) {
 // Whether text, read as a label (LabelOf), is one of labels. Longer
 // texts are never labels, and are not lowered to find out.
 bool IsLabelAmong(std::string_view text, std::span<const std::string_view> labels) {
-  if (text.size() > 40) return false;
+  if (text.size() > 64) return false;
   const std::string label = LabelOf(text);
   return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
@@ -1082,12 +1095,13 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // Short lines are looked at whole; a line of few elements only, so that
   // boxes nested in one another never make this quadratic.
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
-      (weight <= 40 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
+      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
     const std::string text = NodeText(node);
-    if (weight <= 40 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
+    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
       return true;
     }
     const std::string label = LabelOf(text);
+    if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
     if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }

@@ -225,6 +225,11 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
        nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
+      // A line that points to another article after a box's label, and a
+      // label longer than most.
+      {"<p>Lesen Sie auch: <a href=\"/b\">Die alte Br\xC3\xBC" "cke wird hundert</a></p>"
+       "<h3>Sie k\xC3\xB6nnten auch an folgenden Artikeln interessiert sein</h3>",
+       nullptr},
       // An author's name, a date set inline as most of their line; a date
       // inside a sentence is the sentence's.
       {"<p><span class=\"post-author\">Michael Weber</span></p><div><time datetime=\"2020-02-05\">"
