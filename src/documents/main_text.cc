@@ -159,7 +159,8 @@ constexpr std::string_view kBadHints[] = {
     "modal", "login", "signup", "recommend", "hot", "rank", "byline",
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
     "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply",
-    "player", "tooltip", "aside", "dialog", "credit", "teaser", "factbox", "infobox"};
+    "player", "tooltip", "aside", "dialog", "credit", "teaser", "factbox", "infobox",
+    "disclosure", "affiliate", "rating", "captcha", "licence", "license"};
 
 // Words that say what surrounds an article whatever else a name says
 // ("article-comments", "content-sidebar").
@@ -167,7 +168,8 @@ constexpr std::string_view kStrongBadHints[] = {
     "comment", "sidebar", "related", "share", "social", "breadcrumb", "advert",
     "sponsor", "promo", "newsletter", "subscribe", "cookie", "popup", "recommend",
     "widget", "reply", "respond", "disqus", "outbrain", "taboola", "author-box", "authorbox",
-    "author-bio", "about-author", "about-the-author"};
+    "author-bio", "about-author", "about-the-author", "authorinfo", "author-info",
+    "author-description", "author-details"};
 
 // An element's class and id names in lower case (and its itemprop with
 // with_itemprop), less the names that file a post under its categories,

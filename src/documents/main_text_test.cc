@@ -218,6 +218,10 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<div class=\"author-box entry-content\"><p>Hello, I am Jane: I write about bridges, "
        "rivers, ferries and the people who keep them going, every week.</p></div>",
        nullptr},
+      {"<div class=\"ArticlePage-authorInfo-bio\"><p>Jane writes about bridges, rivers and "
+       "ferries, and the people who keep them going.</p></div><div class=\"affiliate-text\"><p>"
+       "We earn a commission when you buy through our links, at no cost to you.</p></div>",
+       nullptr},
       // A teaser of another article, a fact box set inside the article.
       {"<div class=\"inline-teaser\"><p>Ferries: how the town crossed the river before, in "
        "winter and in summer.</p></div><div class=\"factbox\"><p>The bridge: built 1901, "
