@@ -219,7 +219,7 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
        "rivers, ferries and the people who keep them going, every week.</p></div>",
        nullptr},
       {"<div class=\"ArticlePage-authorInfo-bio\"><p>Jane writes about bridges, rivers and "
-       "ferries, and the people who keep them going.</p></div><div class=\"affiliate-text\"><p>"
+       "ferries, and the people who keep them going.</p></div><div class=\"affiliate-disclosure\"><p>"
        "We earn a commission when you buy through our links, at no cost to you.</p></div>",
        nullptr},
       // A teaser of another article, a fact box set inside the article.
