@@ -229,6 +229,10 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
        nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
+      // Chinese pages' editor lines, buttons and a platform's notice.
+      {"<p>责任编辑：王芳</p><div>打印</div><div>关闭窗口</div>"
+       "<p>声明：该文观点仅代表作者本人，本平台仅提供信息存储空间服务。</p>",
+       nullptr},
       // A line that points to another article after a box's label, and a
       // label longer than most.
       {"<p>Lesen Sie auch: <a href=\"/b\">Die alte Br\xC3\xBC" "cke wird hundert</a></p>"
