@@ -369,6 +369,10 @@ constexpr std::string_view kFurnitureLines[] = {
     "\xE5\x88\x86\xE4\xBA\xAB",                  // 分享
     "\xE5\x88\x86\xE4\xBA\xAB\xE5\x88\xB0",      // 分享到
     "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1\xB6\xE9\x83\xA8",  // 返回顶部
+    "story continues below advertisement", "continue reading below", "article continues below",
+    "continue reading the main story", "scroll to continue with content", "image copyright",
+    "image caption", "media playback is unsupported on your device", "copy this link",
+    "copy link", "loading...", "topics", "most popular",
     // labels of the particulars after an article, alone on their line
     "kontakt", "contact", "weitere informationen", "weiterf\xC3\xBChrende informationen",
     "zusatzinformationen", "more information", "further information", "originalpublikation",
@@ -418,6 +422,8 @@ constexpr std::string_view kCreditStarts[] = {
     "filed under", "erschienen in",
     // a picture's label before its caption
     "abbildung", "abb.", "titelbild:", "beitragsbild:",
+    "image copyright", "image source", "image caption", "(ap photo", "ap photo/", "photograph:",
+    "photo by ", "photos by ", "illustration:", "illustration by ", "picture:",
     // Chinese pages' lines of editors, sources and pictures
     "\xE7\xBC\x96\xE8\xBE\x91\xEF\xBC\x9A",  // 编辑：
     "\xE7\xBC\x96\xE8\xBE\x91:",  // 编辑:
@@ -518,6 +524,23 @@ bool OpensWithBoxLabelAndColon(std::string_view label) {
   std::string_view head = label.substr(0, colon);
   while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
   return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), head) != std::end(kBoxLabels);
+}
+
+// How a picture's credit line ends: the agency after a photographer's
+// name ("Drew Angerer/Getty Images"). Compared in lower case.
+constexpr std::string_view kCreditEnds[] = {
+    "/getty images", " via getty images", "(getty images)", "/afp", "/reuters", "/ap",
+    "/dpa", "/epa", "/imago", "/shutterstock", "/istock", "/picture alliance", "/ap photo",
+    "/afp via getty images"};
+
+// Whether a short line (collapsed, lower case) is a picture's credit by
+// how it ends.
+bool EndsAsCredit(std::string_view label) {
+  if (label.size() > 80) return false;
+  for (std::string_view end : kCreditEnds) {
+    if (label.ends_with(end)) return true;
+  }
+  return false;
 }
 
 // Whether a short line (collapsed, lower case) gives only the time it
@@ -1149,6 +1172,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
     }
     const std::string label = LabelOf(text);
     if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;
+    if (EndsAsCredit(label)) return true;
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
     if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }

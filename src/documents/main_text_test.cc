@@ -229,6 +229,10 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
        nullptr},
       {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
        "Officials will follow the plan, and never miss a date, the mayor said."},
+      // News pages' furniture and credits by how they open or end.
+      {"<p>Story continues below advertisement</p><p>Drew Angerer/Getty Images</p>"
+       "<p>Photo by Anna Weber for The Daily Post</p>",
+       nullptr},
       // Chinese pages' editor lines, buttons and a platform's notice.
       {"<p>责任编辑：王芳</p><div>打印</div><div>关闭窗口</div>"
        "<p>声明：该文观点仅代表作者本人，本平台仅提供信息存储空间服务。</p>",
