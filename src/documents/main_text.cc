@@ -887,7 +887,7 @@ void Page::ScoreBlocks() {
       bad_[i] = links;
       // A notice is a paragraph or two; a long block that holds a mark
       // is an article with its source line inside.
-      if (notice_mark_[i] && own_weight_[i] <= 2000) notice_good_[i] = good_[i];
+      if (notice_mark_[i] && own_weight_[i] <= 800) notice_good_[i] = good_[i];
     } else if (kind_[i] != Kind::kHeading) {
       // Short lines may be a caption or a date; links are what boxes
       // around an article are made of.

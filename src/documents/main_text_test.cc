@@ -409,6 +409,16 @@ TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
             "council said.\nStudents had asked for longer hours, and the reading room will be "
             "heated on weekends.");
 
+  // An article of one long paragraph that ends with its own notice is
+  // still an article.
+  std::string brief = "<div class=\"t\"><p>";
+  for (int i = 0; i < 6; ++i) brief += "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。";
+  brief += "（本网版权所有，未经授权不得转载）</p></div>";
+  const std::string other =
+      "<div class=\"r\"><p>本市将新建三座体育馆，总投资约十亿元，建成后将承办省级体育赛事。</p></div>";
+  const std::string text = text_of("游乐区开放时间延长", brief + other);
+  EXPECT_EQ(text.find("公园管理处表示"), 0u) << text;
+
   // The page of the legal notice itself.
   const std::string notice_page = text_of("Legal notice | Valley Courier", en_notices);
   EXPECT_NE(notice_page.find("The content of this page is for general information only."),
