@@ -677,8 +677,10 @@ bool NamesANotice(std::string_view title) {
 }
 
 // Whether a paragraph's text (first: its block's first text) holds a
-// mark of a site's notice.
-bool HasNoticeMark(std::string_view text, bool first) {
+// mark of a site's notice that starts in its first limit bytes: a notice
+// says what it is early, while an article's paragraph may end with its
+// own notice ("… (All rights reserved)").
+bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   if (first) {
     std::string_view start = text;
     while (!start.empty() && SpaceAt(start, 0) > 0) start.remove_prefix(SpaceAt(start, 0));
@@ -702,7 +704,8 @@ bool HasNoticeMark(std::string_view text, bool first) {
     }
   };
   static const ByFirstByte index;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t end = std::min(text.size(), limit);
+  for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
@@ -714,6 +717,9 @@ bool HasNoticeMark(std::string_view text, bool first) {
   }
   return false;
 }
+
+// How far into a paragraph a notice's mark may start (HasNoticeMark).
+constexpr std::uint32_t kNoticeMarkWithin = 200;
 
 // Whether an element's names say it is a picture's caption or credit
 // ("image-caption", "photo-credits", "copyright-note").
@@ -824,7 +830,8 @@ void Page::Measure() {
       const std::string_view text = tree_.Text(i);
       const auto weight = static_cast<std::uint32_t>(Weight(text));
       const std::size_t block = block_of[parent];
-      if (weight > 0 && !notice_mark_[block] && HasNoticeMark(text, own_weight_[block] == 0)) {
+      if (weight > 0 && !notice_mark_[block] && own_weight_[block] < kNoticeMarkWithin &&
+          HasNoticeMark(text, own_weight_[block] == 0, kNoticeMarkWithin - own_weight_[block])) {
         notice_mark_[block] = true;
       }
       own_weight_[block] += weight;
@@ -887,7 +894,7 @@ void Page::ScoreBlocks() {
       bad_[i] = links;
       // A notice is a paragraph or two; a long block that holds a mark
       // is an article with its source line inside.
-      if (notice_mark_[i] && own_weight_[i] <= 800) notice_good_[i] = good_[i];
+      if (notice_mark_[i] && own_weight_[i] <= 1500) notice_good_[i] = good_[i];
     } else if (kind_[i] != Kind::kHeading) {
       // Short lines may be a caption or a date; links are what boxes
       // around an article are made of.
