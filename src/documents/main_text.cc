@@ -327,8 +327,8 @@ constexpr std::string_view kBoxLabels[] = {
     "das k\xC3\xB6nnte sie auch interessieren", "auch lesenswert", "ebenfalls interessant",
     "noticias relacionadas", "tambi\xC3\xA9n te puede interesar", "te recomendamos",
     "\xC3\xA0 voir aussi", "dans la m\xC3\xAAme rubrique", "related reading",
-    "aktuelle news", "aktuelles", "mehr infos", "more like this", "more from", "more from this author",
-    "you might also enjoy", "kommende events", "kommende termine", "upcoming events",
+    "aktuelle news", "aktuelles", "mehr infos", "more like this", "more from",
+    "more from this author", "you might also enjoy", "kommende events", "kommende termine", "upcoming events",
     "latest posts", "weitere beitr\xC3\xA4ge aus der kolumne",
     "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x8E\xA8\xE8\x8D\x90",  // 相关推荐
     "\xE6\x9B\xB4\xE5\xA4\x9A\xE7\xB2\xBE\xE5\xBD\xA9",  // 更多精彩
