@@ -918,6 +918,13 @@ void Page::ScoreBlocks() {
   std::vector<bool> holds_post(tree_.nodes.size(), false);
   surrounding_box_.assign(tree_.nodes.size(), false);
   notice_box_.assign(tree_.nodes.size(), false);
+  // Running text of the notices inside an element: a box whose notices
+  // outweigh its few other lines (the publisher's disclaimer after its
+  // copyright line) is a notice too.
+  std::vector<float> noticed(tree_.nodes.size(), 0.0f);
+  // Running text of an element's own and of its children that are single
+  // paragraphs: such a box is one box, not a page's column.
+  std::vector<float> leaf_good(tree_.nodes.size(), 0.0f);
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
@@ -934,6 +941,7 @@ void Page::ScoreBlocks() {
       notice_box_[i] =
           (!notice_page_ &&
            (notice_good_[i] >= 0.75f * good_[i] ||
+            (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
             (labelled && good_[i] <= 2500.0f && OpensWithLabel(i, kNoticeLabels, true)))) ||
           (labelled && OpensWithLabel(i, kBoxLabels, true));
     }
@@ -942,6 +950,7 @@ void Page::ScoreBlocks() {
     if (notice_box_[i]) {
       // Counted against what holds it, as readers' comments are.
       bad_[parent] += good_[i] + bad_[i];
+      noticed[parent] += good_[i];
     } else if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
@@ -949,6 +958,7 @@ void Page::ScoreBlocks() {
       good_[parent] += good_[i];
       bad_[parent] += bad_[i];
       notice_good_[parent] += notice_good_[i];
+      if (own_weight_[i] == weight_[i]) leaf_good[parent] += good_[i];
     }
   }
   FindTeaserLists();

@@ -409,6 +409,23 @@ TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
             "council said.\nStudents had asked for longer hours, and the reading room will be "
             "heated on weekends.");
 
+  // A footer whose copyright paragraph outweighs the disclaimer after it
+  // (no mark of its own) is one notice, and a very short article beside
+  // it, in the same wrapper, is still the article.
+  const std::string footer =
+      "<div class=\"bottom\"><p>\xC2\xA9 2026 Valley Courier Media. All rights reserved. This "
+      "material may not be published, broadcast, rewritten or redistributed without written "
+      "permission. Use of this website constitutes acceptance of our Terms of Use and Privacy "
+      "Policy, which may change from time to time.</p><p>Valley Courier Media is not responsible "
+      "for the content of external sites. Reader comments are the opinions of their authors, "
+      "not of the publisher.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours",
+                    "<div id=\"wrap\"><div class=\"story\"><p>The town library will stay open "
+                    "until nine in the evening from next month, the council said.</p><p>Students "
+                    "had asked for longer hours.</p></div>" + footer + "</div>"),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours.");
+
   // An article of one long paragraph that ends with its own notice is
   // still an article.
   std::string brief = "<div class=\"t\"><p>";
