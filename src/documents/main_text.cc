@@ -619,7 +619,10 @@ constexpr std::string_view kNoticeMarks[] = {
     "\xC2\xA9 20", "\xC2\xA9 19", "\xC2\xA9" "20", "\xC2\xA9" "19",
     "All rights reserved", "all rights reserved", "All Rights Reserved",
     "ALL RIGHTS RESERVED", "Privacy Policy", "Terms of Use", "Terms of Service",
-    "may not be published, broadcast", "uses cookies", "use cookies",
+    "may not be published, broadcast", "uses cookies", "use cookies", "verwendet Cookies",
+    "verwenden Cookies", "nutzt Cookies", "nutzen Cookies", "utilise des cookies",
+    "utilisons des cookies", "utiliza cookies", "utilizamos cookies",
+    "\xE4\xBD\xBF\xE7\x94\xA8" "cookie", "\xE4\xBD\xBF\xE7\x94\xA8 cookie",  // 使用cookie
     "\xE7\x89\x88\xE6\x9D\x83\xE6\x89\x80\xE6\x9C\x89",  // 版权所有
     "ICP\xE5\xA4\x87",                                   // ICP备
     "ICP\xE8\xAF\x81",                                   // ICP证

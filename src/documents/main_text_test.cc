@@ -266,6 +266,8 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       // copyright line.
       {"<p>\xC2\xA9 2026 The Daily Post. All rights reserved.</p>", nullptr},
       {"<p>版权所有，未经授权不得转载。</p>", nullptr},
+      {"<div><p>Diese Website verwendet Cookies, damit Sie sie gut nutzen k\xC3\xB6nnen.</p></div>",
+       nullptr},
       {"<p>The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv).</p>",
        "The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv)."},
   };
