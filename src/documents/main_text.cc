@@ -925,8 +925,8 @@ void Page::ScoreBlocks() {
   // outweigh its few other lines (the publisher's disclaimer after its
   // copyright line) is a notice too.
   std::vector<float> noticed(tree_.nodes.size(), 0.0f);
-  // Running text of an element's own and of its children that are single
-  // paragraphs: such a box is one box, not a page's column.
+  // Running text of an element's children that are single paragraphs: a
+  // box of such is one box, not a column that holds the article's box.
   std::vector<float> leaf_good(tree_.nodes.size(), 0.0f);
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
