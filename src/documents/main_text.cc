@@ -700,6 +700,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   struct ByFirstByte {
     std::vector<std::string_view> marks;  // sorted by their first byte
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
+    std::array<bool, 256> opens{};         // whether a mark opens with byte b
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       std::sort(marks.begin(), marks.end());
       std::size_t m = 0;
@@ -707,12 +708,14 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
         while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
         from[b] = static_cast<std::uint8_t>(m);
       }
+      for (int b = 0; b < 256; ++b) opens[b] = from[b] < from[b + 1];
     }
   };
   static const ByFirstByte index;
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (!index.opens[c]) continue;
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
       if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
@@ -771,6 +774,7 @@ class Page {
   bool InlineBoilerplate(std::size_t node) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                       bool own = false) const;
+  std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -940,13 +944,19 @@ void Page::ScoreBlocks() {
     // notice's label, whatever the box is named; and a box under the label
     // of related articles or comments, however long their teasers.
     if (good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) && !IsPageOrPost(name)) {
-      const bool labelled = kind_[i] == Kind::kBlock;
+      // The box's own label, read once for both lists.
+      const std::size_t label_at = kind_[i] == Kind::kBlock ? LabelAt(i, true) : 0;
+      const std::string label =
+          label_at != 0 && tree_.Text(label_at).size() <= 64 ? LabelOf(tree_.Text(label_at)) : "";
+      const auto among = [&label](std::span<const std::string_view> labels) {
+        return !label.empty() && std::find(labels.begin(), labels.end(), label) != labels.end();
+      };
       notice_box_[i] =
           (!notice_page_ &&
            (notice_good_[i] >= 0.75f * good_[i] ||
             (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
-            (labelled && good_[i] <= 2500.0f && OpensWithLabel(i, kNoticeLabels, true)))) ||
-          (labelled && OpensWithLabel(i, kBoxLabels, true));
+            (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
+          among(kBoxLabels);
     }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
@@ -1043,6 +1053,12 @@ std::size_t Page::BestCandidate() const {
 // child's, not one of a box nested further in, and not a link.
 bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                           bool own) const {
+  const std::size_t at = LabelAt(node, own);
+  return at != 0 && IsLabelAmong(tree_.Text(at), labels);
+}
+
+// The text node that may be a box's label as OpensWithLabel reads it, or 0.
+std::size_t Page::LabelAt(std::size_t node, bool own) const {
   // A label comes first: a few nodes are looked at, so that the boxes
   // nested in one another never make the scan quadratic.
   const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
@@ -1058,12 +1074,12 @@ bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> la
     // A link is no label of its box ("Read more" that opens the rest of
     // a story).
     if (own && ((block != node && tree_.nodes[block].parent != node) || link_weight_[i] > 0)) {
-      return false;
+      return 0;
     }
     const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
-    return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), labels);
+    return block_weight == weight_[i] ? i : 0;
   }
-  return false;
+  return 0;
 }
 
 // Whether a block's first text opens as a credit, a byline or a prompt
