@@ -1,6 +1,7 @@
 #include "documents/main_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -158,14 +159,17 @@ constexpr std::string_view kBadHints[] = {
     "modal", "login", "signup", "recommend", "hot", "rank", "byline",
     "author", "meta", "tags", "toolbar", "pagination", "pager", "copyright",
     "disclaimer", "outbrain", "taboola", "caption-credit", "print", "reply",
-    "player", "tooltip", "aside", "dialog", "credit"};
+    "player", "tooltip", "aside", "dialog", "credit", "teaser", "factbox", "infobox",
+    "disclosure", "affiliate", "rating", "captcha", "licence", "license"};
 
 // Words that say what surrounds an article whatever else a name says
 // ("article-comments", "content-sidebar").
 constexpr std::string_view kStrongBadHints[] = {
     "comment", "sidebar", "related", "share", "social", "breadcrumb", "advert",
     "sponsor", "promo", "newsletter", "subscribe", "cookie", "popup", "recommend",
-    "widget", "reply", "respond", "disqus", "outbrain", "taboola"};
+    "widget", "reply", "respond", "disqus", "outbrain", "taboola", "author-box", "authorbox",
+    "author-bio", "about-author", "about-the-author", "authorinfo", "author-info",
+    "author-description", "author-details"};
 
 // An element's class and id names in lower case (and its itemprop with
 // with_itemprop), less the names that file a post under its categories,
@@ -323,6 +327,21 @@ constexpr std::string_view kBoxLabels[] = {
     "das k\xC3\xB6nnte sie auch interessieren", "auch lesenswert", "ebenfalls interessant",
     "noticias relacionadas", "tambi\xC3\xA9n te puede interesar", "te recomendamos",
     "\xC3\xA0 voir aussi", "dans la m\xC3\xAAme rubrique", "related reading",
+    "aktuelle news", "aktuelles", "mehr infos", "more like this", "more from",
+    "more from this author", "you might also enjoy", "kommende events", "kommende termine", "upcoming events",
+    "latest posts", "weitere beitr\xC3\xA4ge aus der kolumne",
+    "\xE7\x9B\xB8\xE5\x85\xB3\xE6\x8E\xA8\xE8\x8D\x90",  // 相关推荐
+    "\xE6\x9B\xB4\xE5\xA4\x9A\xE7\xB2\xBE\xE5\xBD\xA9",  // 更多精彩
+    "\xE7\xB2\xBE\xE5\xBD\xA9\xE6\x8E\xA8\xE8\x8D\x90",  // 精彩推荐
+    "\xE7\x83\xAD\xE9\x97\xA8\xE6\x96\xB0\xE9\x97\xBB",  // 热门新闻
+    "\xE4\xBB\x8A\xE6\x97\xA5\xE6\x8E\xA8\xE8\x8D\x90",  // 今日推荐
+    "\xE7\xBC\x96\xE8\xBE\x91\xE6\x8E\xA8\xE8\x8D\x90",  // 编辑推荐
+    "\xE5\xA4\xA7\xE5\xAE\xB6\xE9\x83\xBD\xE5\x9C\xA8\xE7\x9C\x8B",  // 大家都在看
+    "\xE4\xB8\xBA\xE6\x82\xA8\xE6\x8E\xA8\xE8\x8D\x90",  // 为您推荐
+    "\xE6\x96\xB0\xE9\x97\xBB\xE6\x8E\x92\xE8\xA1\x8C",  // 新闻排行
+    "\xE6\x8E\x92\xE8\xA1\x8C\xE6\xA6\x9C",  // 排行榜
+    "\xE7\x83\xAD\xE7\x82\xB9\xE6\x8E\x92\xE8\xA1\x8C",  // 热点排行
+
     
 };
 
@@ -353,6 +372,32 @@ constexpr std::string_view kFurnitureLines[] = {
     "\xE5\x88\x86\xE4\xBA\xAB",                  // 分享
     "\xE5\x88\x86\xE4\xBA\xAB\xE5\x88\xB0",      // 分享到
     "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA1\xB6\xE9\x83\xA8",  // 返回顶部
+    "story continues below advertisement", "continue reading below", "article continues below",
+    "continue reading the main story", "scroll to continue with content", "image copyright",
+    "image caption", "media playback is unsupported on your device", "copy this link",
+    "copy link", "loading...", "topics", "most popular",
+    // labels of the particulars after an article, alone on their line
+    "kontakt", "contact", "weitere informationen", "weiterf\xC3\xBChrende informationen",
+    "zusatzinformationen", "more information", "further information", "originalpublikation",
+    "beitragsbild", "titelbild", "ist dieser beitrag hilfreich?", "war dieser artikel hilfreich?",
+    "was this article helpful?", "was this helpful?", "pressemitteilung", "presse-mitteilung",
+    "\xE6\x89\x93\xE5\x8D\xB0",  // 打印
+    "\xE5\x85\xB3\xE9\x97\xAD\xE7\xAA\x97\xE5\x8F\xA3",  // 关闭窗口
+    "\xE5\x85\xB3\xE9\x97\xAD",  // 关闭
+    "\xE6\x94\xB6\xE8\x97\x8F",  // 收藏
+    "\xE6\x89\xAB\xE4\xB8\x80\xE6\x89\xAB",  // 扫一扫
+    "\xE6\x89\xAB\xE6\x8F\x8F\xE4\xBA\x8C\xE7\xBB\xB4\xE7\xA0\x81",  // 扫描二维码
+    "\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA6\x96\xE9\xA1\xB5",  // 返回首页
+    "\xE6\x89\x93\xE5\xBC\x80" "app",  // 打开app
+    "\xE4\xB8\x8B\xE8\xBD\xBD\xE5\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF",  // 下载客户端
+    "\xE4\xB8\xBE\xE6\x8A\xA5",  // 举报
+    "\xE7\xBA\xA0\xE9\x94\x99",  // 纠错
+    "\xE4\xB8\x8A\xE4\xB8\x80\xE7\xAF\x87",  // 上一篇
+    "\xE4\xB8\x8B\xE4\xB8\x80\xE7\xAF\x87",  // 下一篇
+    "\xE6\x9F\xA5\xE7\x9C\x8B\xE6\x9B\xB4\xE5\xA4\x9A",  // 查看更多
+    "\xE5\xB1\x95\xE5\xBC\x80\xE5\x85\xA8\xE6\x96\x87",  // 展开全文
+    "\xE9\x98\x85\xE8\xAF\xBB\xE5\x85\xA8\xE6\x96\x87",  // 阅读全文
+    "\xE8\xBF\x94\xE5\x9B\x9E\xE6\x90\x9C\xE7\x8B\x90\xEF\xBC\x8C\xE6\x9F\xA5\xE7\x9C\x8B\xE6\x9B\xB4\xE5\xA4\x9A",  // 返回搜狐，查看更多
 };
 
 // How the short lines about an article begin, never its text: picture
@@ -365,7 +410,36 @@ constexpr std::string_view kCreditStarts[] = {
     "von:", "autor:", "autorin:", "autoren:", "author:", "written by", "posted by",
     "geschrieben von", "*werbung", "werbung:", "werbung |", "anzeige:", "anzeige |",
     "anzeige -", "anzeige,", "disclosure:", "disclaimer:", "this post contains",
-    "this post may contain", "this article contains affiliate"};
+    "this post may contain", "this article contains affiliate",
+    // labels of an article's particulars: its category, dates, source
+    "kategorie:", "kategorien:", "category:", "category :", "categories:", "tags:",
+    "schlagworte:", "schlagw\xC3\xB6rter:", "release date:", "aktualisiert:",
+    "aktualisiert am", "zuletzt aktualisiert", "ver\xC3\xB6" "ffentlicht am",
+    "ver\xC3\xB6" "ffentlicht:", "published:", "updated:", "last updated",
+    "\xC5\xBAr\xC3\xB3" "d\xC5\x82o:", "fuente:", "source:", "opublikowano",
+    "\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91", "\xE6\x9D\xA5\xE6\xBA\x90\xEF\xBC\x9A",
+    "\xE6\x9D\xA5\xE6\xBA\x90:",
+    // a post's own record of when and where it was published
+    "dieser eintrag wurde", "dieser beitrag wurde", "der beitrag wurde", "dieser text wurde",
+    "eingestellt von", "this entry was posted", "this post was published", "posted in",
+    "filed under", "erschienen in",
+    // a picture's label before its caption
+    "abbildung", "abb.", "titelbild:", "beitragsbild:",
+    "image copyright", "image source", "image caption", "(ap photo", "ap photo/", "photograph:",
+    "photo by ", "photos by ", "illustration:", "illustration by ", "picture:",
+    // Chinese pages' lines of editors, sources and pictures
+    "\xE7\xBC\x96\xE8\xBE\x91\xEF\xBC\x9A",  // 编辑：
+    "\xE7\xBC\x96\xE8\xBE\x91:",  // 编辑:
+    "\xE6\xA0\xA1\xE5\xAF\xB9\xEF\xBC\x9A",  // 校对：
+    "\xE5\xAE\xA1\xE6\xA0\xB8\xEF\xBC\x9A",  // 审核：
+    "\xE6\x9C\xAC\xE6\x96\x87\xE6\x9D\xA5\xE6\xBA\x90",  // 本文来源
+    "\xE6\x96\x87\xE7\xAB\xA0\xE6\x9D\xA5\xE6\xBA\x90",  // 文章来源
+    "\xE5\x9B\xBE\xE7\x89\x87\xE6\x9D\xA5\xE6\xBA\x90",  // 图片来源
+    "\xEF\xBC\x88\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91",  // （责任编辑
+    "(\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91",  // (责任编辑
+    "\xE3\x80\x90\xE8\xB4\xA3\xE4\xBB\xBB\xE7\xBC\x96\xE8\xBE\x91",  // 【责任编辑
+    "\xE6\x91\x84\xE5\xBD\xB1\xEF\xBC\x9A",  // 摄影：
+};
 
 // Words of the short lines that ask readers for something other than
 // reading: to subscribe, sign up, follow the site. Compared in lower case.
@@ -373,6 +447,15 @@ constexpr std::string_view kPromptWords[] = {
     "subscribe", "subscription", "newsletter", "sign up", "follow us", "abonnieren",
     "abonniere", "abonnez", "suscr\xC3\xAD" "bete", "folgen sie uns", "folge uns",
     "support our", "support us", "unterst\xC3\xBCtze uns", "unterst\xC3\xBCtzen sie uns"};
+
+// How the short lines that ask readers to give, join, download, follow or
+// write open: only at the start, since the words are common ones.
+constexpr std::string_view kPromptStarts[] = {
+    "unterst\xC3\xBCtze ", "unterst\xC3\xBCtzen sie", "jede kleine spende", "donate",
+    "if you enjoyed", "we rely on", "never miss", "download the", "follow the ",
+    "submit your letter", "we want to hear", "diskutieren sie mit", "\xC2\xA1mira ",
+    "\xC2\xBFya sab\xC3\xAD" "as", "\xC3\xBAnete", "hazte ", "besuchen sie unseren",
+    "gef\xC3\xA4llt dir", "kennt ihr schon", "missed the", "for the latest",};
 
 // The words a line that is only a date and time may hold besides its
 // digits: months (English, German, French, Spanish, Italian, in full and
@@ -433,6 +516,49 @@ bool IsDateLine(std::string_view label) {
   return digits >= 2 && (month || separators >= 2 || (separators == 1 && Contains(label, ":")));
 }
 
+// Whether a short line (collapsed, lower case) opens with the label of a
+// box of related articles and a colon, before its link to one ("Lesen Sie
+// auch: …", "Read more: …", "相关阅读：…").
+bool OpensWithBoxLabelAndColon(std::string_view label) {
+  std::size_t colon = label.find(':');
+  const std::size_t wide = label.find("\xEF\xBC\x9A");  // ：
+  if (wide < colon) colon = wide;
+  if (colon == std::string_view::npos || colon > 64) return false;
+  std::string_view head = label.substr(0, colon);
+  while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), head) != std::end(kBoxLabels);
+}
+
+// How a picture's credit line ends: the agency after a photographer's
+// name ("Drew Angerer/Getty Images"). Compared in lower case.
+constexpr std::string_view kCreditEnds[] = {
+    "/getty images", " via getty images", "(getty images)", "/afp", "/reuters", "/ap",
+    "/dpa", "/epa", "/imago", "/shutterstock", "/istock", "/picture alliance", "/ap photo",
+    "/afp via getty images"};
+
+// Whether a short line (collapsed, lower case) is a picture's credit by
+// how it ends.
+bool EndsAsCredit(std::string_view label) {
+  if (label.size() > 80) return false;
+  for (std::string_view end : kCreditEnds) {
+    if (label.ends_with(end)) return true;
+  }
+  return false;
+}
+
+// Whether a short line (collapsed, lower case) gives only the time it
+// takes to read the article ("5 min read", "Lesezeit: 4 Minuten").
+bool IsReadingTime(std::string_view label) {
+  if (label.size() > 32 || label.find_first_of("0123456789") == std::string_view::npos) {
+    return false;
+  }
+  for (std::string_view w : {"min read", "minute read", "minutes read", "lesezeit", "czytania",
+                             "de lectura", "de lecture"}) {
+    if (Contains(label, w)) return true;
+  }
+  return false;
+}
+
 // Text collapsed, in lower case, without a closing colon.
 std::string LabelOf(std::string_view text) {
   std::string label = AsciiLower(CollapseSpaceImpl(text));
@@ -445,7 +571,7 @@ std::string LabelOf(std::string_view text) {
 // Whether text, read as a label (LabelOf), is one of labels. Longer
 // texts are never labels, and are not lowered to find out.
 bool IsLabelAmong(std::string_view text, std::span<const std::string_view> labels) {
-  if (text.size() > 40) return false;
+  if (text.size() > 64) return false;
   const std::string label = LabelOf(text);
   return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
@@ -460,6 +586,9 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
   }
   for (std::string_view word : kPromptWords) {
     if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+  }
+  for (std::string_view start : kPromptStarts) {
+    if (label.starts_with(start)) return true;
   }
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
     if (text.starts_with(by) && text.size() > by.size() && text[by.size()] >= 'A' &&
@@ -476,6 +605,146 @@ bool IsGallery(const DocTree& tree, std::size_t node) {
   const std::string names = NamesOf(tree, node, false);
   for (std::string_view w : {"gallery", "slideshow", "carousel", "slider", "lightbox"}) {
     if (HintMatch(names, w)) return true;
+  }
+  return false;
+}
+
+// Marks of a site's notices, wherever they stand in a paragraph: copyright
+// and reserved rights, bans on reprinting, the site's licence number,
+// customer-service and report lines, a cookie notice, the site's legal
+// pages. An article's own paragraphs seldom hold them; a legal notice, a
+// disclaimer, a customer-service box or a copyright footer always does.
+constexpr std::string_view kNoticeMarks[] = {
+    // © and a year: a copyright line, not a picture's credit ("© Reuters").
+    "\xC2\xA9 20", "\xC2\xA9 19", "\xC2\xA9" "20", "\xC2\xA9" "19",
+    "All rights reserved", "all rights reserved", "All Rights Reserved",
+    "ALL RIGHTS RESERVED", "Privacy Policy", "Terms of Use", "Terms of Service",
+    "may not be published, broadcast", "uses cookies", "use cookies", "verwendet Cookies",
+    "verwenden Cookies", "nutzt Cookies", "nutzen Cookies", "utilise des cookies",
+    "utilisons des cookies", "utiliza cookies", "utilizamos cookies",
+    "\xE4\xBD\xBF\xE7\x94\xA8" "cookie", "\xE4\xBD\xBF\xE7\x94\xA8 cookie",  // 使用cookie
+    "\xE7\x89\x88\xE6\x9D\x83\xE6\x89\x80\xE6\x9C\x89",  // 版权所有
+    "ICP\xE5\xA4\x87",                                   // ICP备
+    "ICP\xE8\xAF\x81",                                   // ICP证
+    "\xE4\xB8\x8D\xE5\xBE\x97\xE8\xBD\xAC\xE8\xBD\xBD",  // 不得转载
+    "\xE7\xA6\x81\xE6\xAD\xA2\xE8\xBD\xAC\xE8\xBD\xBD",  // 禁止转载
+    "\xE8\xBD\xAC\xE8\xBD\xBD\xE8\xAF\xB7\xE6\xB3\xA8\xE6\x98\x8E",  // 转载请注明
+    "\xE4\xB8\x8D\xE4\xBB\xA3\xE8\xA1\xA8\xE6\x9C\xAC\xE7\xBD\x91",  // 不代表本网
+    "\xE4\xB8\x8D\xE4\xBB\xA3\xE8\xA1\xA8\xE6\x9C\xAC\xE7\xAB\x99",  // 不代表本站
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE7\x83\xAD\xE7\xBA\xBF",  // 客服热线
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE7\x94\xB5\xE8\xAF\x9D",  // 客服电话
+    "\xE6\x9C\x8D\xE5\x8A\xA1\xE7\x83\xAD\xE7\xBA\xBF",  // 服务热线
+    "\xE4\xB8\xBE\xE6\x8A\xA5\xE7\x94\xB5\xE8\xAF\x9D",  // 举报电话
+    "\xE4\xB8\xBE\xE6\x8A\xA5\xE9\x82\xAE\xE7\xAE\xB1",  // 举报邮箱
+    "\xE4\xBB\x85\xE4\xBB\xA3\xE8\xA1\xA8\xE4\xBD\x9C\xE8\x80\x85",  // 仅代表作者
+    "\xE4\xBB\x85\xE6\x8F\x90\xE4\xBE\x9B\xE4\xBF\xA1\xE6\x81\xAF\xE5\xAD\x98\xE5\x82\xA8",  // 仅提供信息存储
+    "\xE4\xB8\x8D\xE4\xBB\xA3\xE8\xA1\xA8\xE6\x9C\xAC\xE5\xB9\xB3\xE5\x8F\xB0",  // 不代表本平台
+};
+
+// How a site's notices open: their labels, which an article's paragraph
+// does not start with.
+constexpr std::string_view kNoticeOpenings[] = {
+    "\xE7\x89\x88\xE6\x9D\x83\xE5\xA3\xB0\xE6\x98\x8E",  // 版权声明
+    "\xE5\x85\x8D\xE8\xB4\xA3\xE5\xA3\xB0\xE6\x98\x8E",  // 免责声明
+    "\xE6\xB3\x95\xE5\xBE\x8B\xE5\xA3\xB0\xE6\x98\x8E",  // 法律声明
+    "Disclaimer", "DISCLAIMER", "Legal notice", "Legal Notice", "Copyright 19", "Copyright 20",
+    "Copyright (c)", "Copyright (C)"};
+
+// Labels that open a site's notices and service boxes. Compared in lower
+// case, without a closing colon.
+constexpr std::string_view kNoticeLabels[] = {
+    "legal notice", "legal notices", "disclaimer", "copyright", "copyright notice",
+    "terms of use", "terms and conditions", "terms of service", "privacy", "privacy policy",
+    "privacy notice", "cookie policy", "cookies", "cookie notice", "imprint", "impressum",
+    "about us", "contact us", "customer service", "rechtliche hinweise", "haftungsausschluss",
+    "datenschutz", "datenschutzhinweis", "mentions l\xC3\xA9gales", "aviso legal",
+    "\xE7\x89\x88\xE6\x9D\x83\xE5\xA3\xB0\xE6\x98\x8E",  // 版权声明
+    "\xE5\x85\x8D\xE8\xB4\xA3\xE5\xA3\xB0\xE6\x98\x8E",  // 免责声明
+    "\xE6\xB3\x95\xE5\xBE\x8B\xE5\xA3\xB0\xE6\x98\x8E",  // 法律声明
+    "\xE7\xBD\x91\xE7\xAB\x99\xE5\xA3\xB0\xE6\x98\x8E",  // 网站声明
+    "\xE7\x89\xB9\xE5\x88\xAB\xE5\xA3\xB0\xE6\x98\x8E",  // 特别声明
+    "\xE5\xA3\xB0\xE6\x98\x8E",                    // 声明
+    "\xE8\x81\x94\xE7\xB3\xBB\xE6\x88\x91\xE4\xBB\xAC",  // 联系我们
+    "\xE5\x85\xB3\xE4\xBA\x8E\xE6\x88\x91\xE4\xBB\xAC",  // 关于我们
+    "\xE5\xAE\xA2\xE6\x9C\x8D",                    // 客服
+    "\xE5\xAE\xA2\xE6\x9C\x8D\xE4\xB8\xAD\xE5\xBF\x83",  // 客服中心
+    "\xE6\x9C\x8D\xE5\x8A\xA1\xE6\x9D\xA1\xE6\xAC\xBE",  // 服务条款
+    "\xE9\x9A\x90\xE7\xA7\x81\xE6\x94\xBF\xE7\xAD\x96",  // 隐私政策
+};
+
+// Whether a page's title names one of the notices above: the page of a
+// site's legal notice or privacy policy is what it says.
+bool NamesANotice(std::string_view title) {
+  const std::string lower = AsciiLower(title);
+  for (std::string_view label : kNoticeLabels) {
+    if (Contains(lower, label)) return true;
+  }
+  return false;
+}
+
+// Whether a paragraph's text (first: its block's first text) holds a
+// mark of a site's notice that starts in its first limit bytes: a notice
+// says what it is early, while an article's paragraph may end with its
+// own notice ("… (All rights reserved)").
+bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
+  if (first) {
+    std::string_view start = text;
+    while (!start.empty() && SpaceAt(start, 0) > 0) start.remove_prefix(SpaceAt(start, 0));
+    for (std::string_view opening : kNoticeOpenings) {
+      if (start.starts_with(opening)) return true;
+    }
+  }
+  // One pass over the text, trying at each byte only the marks that open
+  // with it: a search per mark cost a tenth of the whole extraction on a
+  // Chinese page, where every character opens like one of them.
+  struct ByFirstByte {
+    std::vector<std::string_view> marks;  // sorted by their first byte
+    std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
+    std::array<bool, 256> opens{};         // whether a mark opens with byte b
+    ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
+      std::sort(marks.begin(), marks.end());
+      std::size_t m = 0;
+      for (int b = 0; b <= 256; ++b) {
+        while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
+        from[b] = static_cast<std::uint8_t>(m);
+      }
+      for (int b = 0; b < 256; ++b) opens[b] = from[b] < from[b + 1];
+    }
+  };
+  static const ByFirstByte index;
+  const std::size_t end = std::min(text.size(), limit);
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!index.opens[c]) continue;
+    for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
+      const std::string_view mark = index.marks[m];
+      if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
+          text.compare(i, mark.size(), mark) == 0) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// How far into a paragraph a notice's mark may start (HasNoticeMark).
+constexpr std::uint32_t kNoticeMarkWithin = 200;
+
+// Whether an element's names say it is a picture's caption or credit
+// ("image-caption", "photo-credits", "copyright-note").
+bool IsCaptionOrCredit(const DocTree& tree, std::size_t node) {
+  if (tree.Attr(node, "class").empty() && tree.Attr(node, "id").empty()) return false;
+  const std::string names = NamesOf(tree, node, false);
+  for (std::string_view w : {"caption", "credit", "copyright"}) {
+    for (std::size_t at = 0; (at = names.find(w, at)) != std::string::npos; ++at) {
+      // "no-caption", "has_caption": what an element holds, not what it is.
+      const std::string_view before = std::string_view(names).substr(0, at);
+      if (before.ends_with("no-") || before.ends_with("no_") || before.ends_with("has-") ||
+          before.ends_with("has_") || before.ends_with("with-") || before.ends_with("with_")) {
+        continue;
+      }
+      return true;
+    }
   }
   return false;
 }
@@ -502,7 +771,10 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
-  bool OpensWithBoxLabel(std::size_t node) const;
+  bool InlineBoilerplate(std::size_t node) const;
+  bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
+                      bool own = false) const;
+  std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -531,6 +803,10 @@ class Page {
   std::vector<bool> in_comments_;  // inside readers' comments
   std::vector<bool> surrounding_box_;  // a sidebar, a footer and the like
   std::vector<bool> teaser_list_;  // lists of other articles' headlines
+  std::vector<bool> notice_mark_;  // blocks whose own text holds a notice's mark
+  std::vector<float> notice_good_;  // running text of such blocks in the subtree
+  std::vector<bool> notice_box_;   // a legal notice, a disclaimer, a service box
+  bool notice_page_ = false;       // the page is a notice: its title says so
   // The most text weight of one item in a list of other articles.
   static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
@@ -545,6 +821,7 @@ void Page::Measure() {
   own_weight_.assign(n, 0);
   own_link_weight_.assign(n, 0);
   own_punctuation_.assign(n, 0);
+  notice_mark_.assign(n, false);
   std::vector<std::uint32_t> block_of(n, 0);
   std::vector<bool> in_link(n, false);
   std::vector<bool> in_far_link(n, false);  // in a link to another page
@@ -563,6 +840,10 @@ void Page::Measure() {
       const std::string_view text = tree_.Text(i);
       const auto weight = static_cast<std::uint32_t>(Weight(text));
       const std::size_t block = block_of[parent];
+      if (weight > 0 && !notice_mark_[block] && own_weight_[block] < kNoticeMarkWithin &&
+          HasNoticeMark(text, own_weight_[block] == 0, kNoticeMarkWithin - own_weight_[block])) {
+        notice_mark_[block] = true;
+      }
       own_weight_[block] += weight;
       own_punctuation_[block] += static_cast<std::uint32_t>(Punctuation(text));
       if (in_link[parent]) own_link_weight_[block] += weight;
@@ -610,6 +891,7 @@ void Page::ScoreBlocks() {
   score_.assign(tree_.nodes.size(), 0.0f);
   good_.assign(tree_.nodes.size(), 0.0f);
   bad_.assign(tree_.nodes.size(), 0.0f);
+  notice_good_.assign(tree_.nodes.size(), 0.0f);
   for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i) || own_weight_[i] == 0) continue;
     const float weight = static_cast<float>(own_weight_[i]);
@@ -620,6 +902,9 @@ void Page::ScoreBlocks() {
     if (running) {
       good_[i] = weight - links;
       bad_[i] = links;
+      // A notice is a paragraph or two; a long block that holds a mark
+      // is an article with its source line inside.
+      if (notice_mark_[i] && own_weight_[i] <= 1500) notice_good_[i] = good_[i];
     } else if (kind_[i] != Kind::kHeading) {
       // Short lines may be a caption or a date; links are what boxes
       // around an article are made of.
@@ -639,20 +924,54 @@ void Page::ScoreBlocks() {
   // old themes title each box of a sidebar with an <h1>.
   std::vector<bool> holds_post(tree_.nodes.size(), false);
   surrounding_box_.assign(tree_.nodes.size(), false);
+  notice_box_.assign(tree_.nodes.size(), false);
+  // Running text of the notices inside an element: a box whose notices
+  // outweigh its few other lines (the publisher's disclaimer after its
+  // copyright line) is a notice too.
+  std::vector<float> noticed(tree_.nodes.size(), 0.0f);
+  // Running text of an element's children that are single paragraphs: a
+  // box of such is one box, not a column that holds the article's box.
+  std::vector<float> leaf_good(tree_.nodes.size(), 0.0f);
   for (std::size_t i = tree_.nodes.size(); i-- > 1;) {
     if (dropped_[i] || tree_.IsText(i)) continue;
     const std::size_t parent = tree_.nodes[i].parent;
     const std::string_view name = tree_.Name(i);
     if (name == "main" || name == "article") holds_post[i] = true;
     if (holds_post[i]) holds_post[parent] = true;
+    // A site's notices (a legal notice, a disclaimer, a customer-service
+    // box, a copyright line): running text nearly all of it in paragraphs
+    // holding a notice's marks, or a box of a few paragraphs under a
+    // notice's label, whatever the box is named; and a box under the label
+    // of related articles or comments, however long their teasers.
+    if (good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) && !IsPageOrPost(name)) {
+      // The box's own label, read once for both lists.
+      const std::size_t label_at = kind_[i] == Kind::kBlock ? LabelAt(i, true) : 0;
+      const std::string label =
+          label_at != 0 && tree_.Text(label_at).size() <= 64 ? LabelOf(tree_.Text(label_at)) : "";
+      const auto among = [&label](std::span<const std::string_view> labels) {
+        return !label.empty() && std::find(labels.begin(), labels.end(), label) != labels.end();
+      };
+      notice_box_[i] =
+          (!notice_page_ &&
+           (notice_good_[i] >= 0.75f * good_[i] ||
+            (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
+            (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
+          among(kBoxLabels);
+    }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
-                          !IsPageOrPost(name) && HintOf(i) <= -2;
-    if (comment_section[i]) {
+                          !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
+    if (notice_box_[i]) {
+      // Counted against what holds it, as readers' comments are.
+      bad_[parent] += good_[i] + bad_[i];
+      noticed[parent] += good_[i];
+    } else if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
     } else {
       good_[parent] += good_[i];
       bad_[parent] += bad_[i];
+      notice_good_[parent] += notice_good_[i];
+      if (own_weight_[i] == weight_[i]) leaf_good[parent] += good_[i];
     }
   }
   FindTeaserLists();
@@ -729,8 +1048,17 @@ std::size_t Page::BestCandidate() const {
 }
 
 // Whether a box's first text, its own or its first child's (a heading, a
-// line of its own), is a label of what surrounds articles.
-bool Page::OpensWithBoxLabel(std::size_t node) const {
+// line of its own), is one of labels (kBoxLabels: of what surrounds
+// articles); with own, only a label that is the box's own line or its
+// child's, not one of a box nested further in, and not a link.
+bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
+                          bool own) const {
+  const std::size_t at = LabelAt(node, own);
+  return at != 0 && IsLabelAmong(tree_.Text(at), labels);
+}
+
+// The text node that may be a box's label as OpensWithLabel reads it, or 0.
+std::size_t Page::LabelAt(std::size_t node, bool own) const {
   // A label comes first: a few nodes are looked at, so that the boxes
   // nested in one another never make the scan quadratic.
   const std::size_t end = std::min<std::size_t>(tree_.End(node), node + 16);
@@ -743,10 +1071,15 @@ bool Page::OpensWithBoxLabel(std::size_t node) const {
     // The label is the whole of that text's block.
     std::size_t block = tree_.nodes[i].parent;
     while (block != node && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    // A link is no label of its box ("Read more" that opens the rest of
+    // a story).
+    if (own && ((block != node && tree_.nodes[block].parent != node) || link_weight_[i] > 0)) {
+      return 0;
+    }
     const std::uint32_t block_weight = block == node ? own_weight_[node] : weight_[block];
-    return block_weight == weight_[i] && IsLabelAmong(tree_.Text(i), kBoxLabels);
+    return block_weight == weight_[i] ? i : 0;
   }
-  return false;
+  return 0;
 }
 
 // Whether a block's first text opens as a credit, a byline or a prompt
@@ -767,7 +1100,8 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
       return false;
     };
     if (start.empty()) return false;
-    return opens(kCreditStarts) || opens(kPromptWords) || text.starts_with("By ") ||
+    return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+           text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
   }
   return false;
@@ -812,21 +1146,53 @@ std::size_t Page::LeadBefore(std::size_t first) const {
   return 0;
 }
 
+// Whether an inline element inside the chosen content is about the article
+// rather than a part of it: a credit set inline after a caption or under a
+// picture, an author's name, or a date or time that is most of its line
+// ("<time>05:28 Uhr</time>", "<span class=date>27.01.2022</span>"); never
+// one inside a sentence.
+bool Page::InlineBoilerplate(std::size_t node) const {
+  const std::uint32_t weight = weight_[node];
+  if (weight == 0 || weight > 120) return false;
+  if (IsCaptionOrCredit(tree_, node)) return true;
+  if (weight > 60) return false;
+  const bool time = tree_.Name(node) == "time";
+  if (!time && tree_.Attr(node, "class").empty()) return false;
+  std::size_t block = tree_.nodes[node].parent;
+  while (block != 0 && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+  if (own_weight_[block] > 2 * weight + 30) return false;
+  if (time) {
+    // A date, not a duration ("PT30M", "15 – 30 Min").
+    const std::string_view datetime = tree_.Attr(node, "datetime");
+    return (!datetime.empty() && datetime[0] >= '0' && datetime[0] <= '9') ||
+           IsDateLine(LabelOf(NodeText(node)));
+  }
+  const std::string names = NamesOf(tree_, node, false);
+  for (std::string_view w : {"author", "byline", "date", "time"}) {
+    if (HintMatch(names, w)) return true;
+  }
+  return false;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
-  if (node == top || !IsBlockKind(kind_[node])) return false;
+  if (node == top) return false;
+  if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  if (teaser_list_[node]) return true;
+  if (teaser_list_[node] || notice_box_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
+  // A picture's caption and credit describe the picture, not the story.
+  if (tree_.Name(node) == "figcaption") return true;
+  if (weight_[node] <= 400 && IsCaptionOrCredit(tree_, node)) return true;
   const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
-  if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (kind_[node] == Kind::kBlock && OpensWithLabel(node, kBoxLabels)) return true;
   // Long running text with few links is the article's whatever its box is
   // named: page builders call every box a "widget", shops a section "ads".
   // Readers' comments and galleries' captions are not, however long.
@@ -838,14 +1204,16 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // Short lines are looked at whole; a line of few elements only, so that
   // boxes nested in one another never make this quadratic.
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
-      (weight <= 40 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
+      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
     const std::string text = NodeText(node);
-    if (weight <= 40 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
+    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
       return true;
     }
     const std::string label = LabelOf(text);
+    if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;
+    if (EndsAsCredit(label)) return true;
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
-    if (name != "td" && name != "th" && IsDateLine(label)) return true;
+    if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
@@ -1114,9 +1482,10 @@ std::string WithoutTitleLine(const std::string& text, const std::string& title) 
 namespace {
 
 DocumentText Page::Extract() {
-  ScoreBlocks();
   DocumentText result;
   result.title = Title();
+  notice_page_ = NamesANotice(result.title);
+  ScoreBlocks();
   std::size_t top = BestCandidate();
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of
@@ -1142,7 +1511,7 @@ DocumentText Page::Extract() {
         roots.push_back(c);
         continue;
       }
-      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
+      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);

@@ -9,8 +9,12 @@
 // elements around it; the element scoring highest, weighed by its own link
 // density and by what its class, id, role and tag hint, holds the article.
 // Candidates inside a sidebar, an aside or a footer by their names are
-// taken only when nothing else holds running text; a single paragraph
-// gives way to a container of much more running text. Siblings that score
+// taken only when nothing else holds running text; so are a site's notices
+// (a legal notice, a disclaimer, a customer-service box, a copyright
+// footer: by their marks, "版权所有", "All rights reserved", or their
+// label, unless the page's title names the notice) and boxes under the
+// label of related articles, which also count against what holds them. A
+// single paragraph gives way to a container of much more running text. Siblings that score
 // well or hold long plain paragraphs join it. Inside, what is hidden,
 // scripts and styles, forms' controls, and elements whose hints or link
 // density say menu, share buttons, comments, related links or footer are
@@ -19,8 +23,11 @@
 // headlines, boxes labelled as comments or related articles ("Related:",
 // 热门评论, "Mehr zum Thema"), and short lines that are furniture
 // ("Advertisement", "Share this story"), credits and bylines ("Foto: …",
-// "By Jane Smith, Reporter"), prompts to subscribe or follow, or only a
-// date. Paragraphs, headings, list items, table cells and preformatted
+// "By Jane Smith, Reporter", "…/Getty Images"), an article's particulars
+// ("Kategorie:", "5 min read", 责任编辑), prompts to subscribe, follow or
+// give, or only a date; pictures' captions and credits, and an author's
+// name or a date set inline as most of its line. Paragraphs, headings,
+// list items, table cells and preformatted
 // lines each make a line. Linear in the tree.
 
 #ifndef QUILLET_DOCUMENTS_MAIN_TEXT_H_

@@ -203,6 +203,73 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
       {"<p>5. Februar 2020</p><div>05.02.2020, 14:30 Uhr</div><div>Jan 5, 2021 3:59 PM</div>",
        nullptr},
       {"<p>63, 56, 46</p>", "63, 56, 46"},
+      // The particulars around an article and prompts to give, write or
+      // follow, at the start of a short line only.
+      {"<p>5 min read</p><div>Kategorie: News</div><p>Aktualisiert am 5. Februar</p>"
+       "<p>Weitere Informationen:</p><p>Kontakt:</p>",
+       nullptr},
+      {"<p>Never miss a story: get the app.</p><p>If you enjoyed reading this post, share it.</p>"
+       "<p>\xC2\xBFYa sab\xC3\xAD" "as que tenemos canal de Telegram?</p>",
+       nullptr},
+      {"<p>Dieser Beitrag wurde am 5. Februar in Stadt ver\xC3\xB6" "ffentlicht.</p>"
+       "<p>Posted in News, Bridges</p><p>Abbildung 3: Die Br\xC3\xBC" "cke im Jahr 1920.</p>",
+       nullptr},
+      // An author's box, even one also named as content.
+      {"<div class=\"author-box entry-content\"><p>Hello, I am Jane: I write about bridges, "
+       "rivers, ferries and the people who keep them going, every week.</p></div>",
+       nullptr},
+      {"<div class=\"ArticlePage-authorInfo-bio\"><p>Jane writes about bridges, rivers and "
+       "ferries, and the people who keep them going.</p></div><div class=\"affiliate-disclosure\"><p>"
+       "We earn a commission when you buy through our links, at no cost to you.</p></div>",
+       nullptr},
+      // A teaser of another article, a fact box set inside the article.
+      {"<div class=\"inline-teaser\"><p>Ferries: how the town crossed the river before, in "
+       "winter and in summer.</p></div><div class=\"factbox\"><p>The bridge: built 1901, "
+       "120 metres, steel.</p></div>",
+       nullptr},
+      {"<p>Officials will follow the plan, and never miss a date, the mayor said.</p>",
+       "Officials will follow the plan, and never miss a date, the mayor said."},
+      // News pages' furniture and credits by how they open or end.
+      {"<p>Story continues below advertisement</p><p>Drew Angerer/Getty Images</p>"
+       "<p>Photo by Anna Weber for The Daily Post</p>",
+       nullptr},
+      // Chinese pages' editor lines, buttons and a platform's notice.
+      {"<p>责任编辑：王芳</p><div>打印</div><div>关闭窗口</div>"
+       "<p>声明：该文观点仅代表作者本人，本平台仅提供信息存储空间服务。</p>",
+       nullptr},
+      // A line that points to another article after a box's label, and a
+      // label longer than most.
+      {"<p>Lesen Sie auch: <a href=\"/b\">Die alte Br\xC3\xBC" "cke wird hundert</a></p>"
+       "<h3>Sie k\xC3\xB6nnten auch an folgenden Artikeln interessiert sein</h3>",
+       nullptr},
+      // An author's name, a date set inline as most of their line; a date
+      // inside a sentence is the sentence's.
+      {"<p><span class=\"post-author\">Michael Weber</span></p><div><time datetime=\"2020-02-05\">"
+       "Aktualisiert: gestern</time></div>",
+       nullptr},
+      {"<p>The bridge closes <time datetime=\"2027-03-01\">on 1 March</time>, the council said, "
+       "and reopens in May.</p>",
+       "The bridge closes on 1 March, the council said, and reopens in May."},
+      // Pictures' captions and credits, a credit set inline; an element
+      // named for having no caption is no caption.
+      {"<figure><img src=\"b.jpg\"><figcaption>The bridge in 1920, seen from the river, "
+       "before its first repair.</figcaption></figure>",
+       nullptr},
+      {"<div class=\"image-caption\">The bridge in 1920, seen from the river.</div>", nullptr},
+      {"<p>The bridge at dusk, from the river path. <span class=\"photo-credit\">Anna Weber / "
+       "Stadtarchiv</span></p>",
+       "The bridge at dusk, from the river path."},
+      {"<div class=\"item no-caption\"><p>The new deck, of oak, will be laid in the autumn, the "
+       "council said.</p></div>",
+       "The new deck, of oak, will be laid in the autumn, the council said."},
+      // A site's notices inside the article's box; a picture's "©" is no
+      // copyright line.
+      {"<p>\xC2\xA9 2026 The Daily Post. All rights reserved.</p>", nullptr},
+      {"<p>版权所有，未经授权不得转载。</p>", nullptr},
+      {"<div><p>Diese Website verwendet Cookies, damit Sie sie gut nutzen k\xC3\xB6nnen.</p></div>",
+       nullptr},
+      {"<p>The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv).</p>",
+       "The bridge at dusk, from the river path, in a photograph of 1920 (\xC2\xA9 Stadtarchiv)."},
   };
   for (const auto& c : kCases) {
     const std::string page =
@@ -266,6 +333,116 @@ TEST(MainTextTest, ShortPostWinsOverALongerSidebar) {
   const std::string text = text_of("<div id=\"content\">" + roll + "</div>" + widget);
   EXPECT_EQ(text.find("Read this week"), 0u) << text;
   EXPECT_EQ(text.find("My little series"), std::string::npos) << text;
+}
+
+// A site's legal notice, disclaimer, customer-service box or copyright
+// footer, longer than a short article and named for nothing, never takes
+// the article's place: the notices are known by their marks ("版权所有",
+// "All rights reserved", "客服热线") or by the label over them; a page
+// whose title names the notice is the notice. Nor does a list of related
+// articles with long teasers under its label ("相关阅读", "Read more").
+TEST(MainTextTest, SiteNoticesNeverTakenOverTheArticle) {
+  const auto text_of = [](const std::string& title, const std::string& body) {
+    return ExtractMainText(Parse("<!doctype html><html><head><title>" + title +
+                                 "</title></head><body><div class=\"top\"><a href=\"/\">首页</a> "
+                                 "<a href=\"/n\">News</a></div>" + body + "</body></html>"))
+        .text;
+  };
+  const std::string zh_article =
+      "<div class=\"l\"><h1>市民公园新增儿童游乐区</h1><div class=\"t\">"
+      "<p>本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。</p>"
+      "<p>公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。</p></div></div>";
+  const std::string zh_notices =
+      "<div class=\"bq\"><p>版权声明：凡本网注明“来源：本地新闻网”的所有作品，版权均属于本地新闻网，"
+      "未经本网授权不得转载、摘编或利用其它方式使用上述作品。违反上述声明者，本网将追究其相关法律责任。</p>"
+      "<p>免责声明：凡本网注明“来源：XXX”的作品，均转载自其它媒体，转载目的在于传递更多信息，"
+      "并不代表本网赞同其观点和对其真实性负责。如因作品内容、版权和其它问题需要同本网联系的，"
+      "请在三十日内进行。</p></div>"
+      "<div class=\"kf\"><p>客服热线：400-123-4567（工作日九点至十八点），客服邮箱：service@example.com，"
+      "地址：某某市某某区某某路一号新闻大厦十二层。</p><p>违法和不良信息举报电话：010-12345678，"
+      "举报邮箱：jubao@example.com。</p></div>"
+      "<div class=\"db\"><p>Copyright © 2026 本地新闻网 版权所有 京ICP备12345678号</p></div>";
+  EXPECT_EQ(text_of("市民公园新增儿童游乐区_本地新闻", zh_article + zh_notices),
+            "本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。\n"
+            "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。");
+
+  const std::string en_article =
+      "<div id=\"c1\"><h1>Library extends its hours</h1><p>The town library will stay open "
+      "until nine in the evening from next month, the council said.</p><p>Students had asked "
+      "for longer hours, and the reading room will be heated on weekends.</p></div>";
+  std::string en_notices = "<div id=\"c2\"><h4>Legal notice</h4>";
+  for (int i = 0; i < 3; ++i) {
+    en_notices += "<p>The content of this page is for general information only. We make no "
+                  "warranties of any kind, express or implied, about its completeness, "
+                  "accuracy or reliability, and accept no liability for any loss.</p>";
+  }
+  en_notices += "</div><div id=\"c3\"><p>Use of this website constitutes acceptance of our "
+                "Terms of Use and Privacy Policy. This material may not be published, "
+                "broadcast, rewritten or redistributed.</p><p>Copyright 2026 Valley Courier "
+                "Media, all rights reserved. Reproduction in any form is prohibited.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours", en_article + en_notices),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours, and the reading room will be "
+            "heated on weekends.");
+
+  // Lists of related articles whose teasers are running text, and a
+  // cookie notice, however long, under their labels or with their marks.
+  std::string zh_related = "<div class=\"box2\"><h3>相关阅读</h3><ul>";
+  std::string en_related = "<div class=\"box2\"><h3>Read more</h3><ul>";
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = std::to_string(i);
+    zh_related += "<li><a href=\"/n/" + n + "\">本市第" + n + "座体育馆即将开工</a><p>据了解，该体育馆总投资约" +
+                  n + "亿元，建成后将向市民免费开放部分场地，预计两年后完工。</p></li>";
+    en_related += "<li><a href=\"/n/" + n + "\">Council approves plan " + n +
+                  "</a><p>The council approved the plan on Monday after a long debate, and "
+                  "work on the new sites will start in spring, officials said.</p></li>";
+  }
+  zh_related += "</ul></div>";
+  en_related += "</ul></div>";
+  EXPECT_EQ(text_of("市民公园新增儿童游乐区_本地新闻", zh_article + zh_related),
+            "本报讯 市民公园儿童游乐区昨日正式开放，新增滑梯、沙坑和攀爬架等设施。\n"
+            "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。");
+  const std::string cookies =
+      "<div class=\"cc\"><p>We use cookies to give you the best experience of our website. By "
+      "browsing on, you agree to our use of cookies; you can change your settings at any time, "
+      "and our cookie policy explains how and why we use them.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours", cookies + en_article + en_related),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours, and the reading room will be "
+            "heated on weekends.");
+
+  // A footer whose copyright paragraph outweighs the disclaimer after it
+  // (no mark of its own) is one notice, and a very short article beside
+  // it, in the same wrapper, is still the article.
+  const std::string footer =
+      "<div class=\"bottom\"><p>\xC2\xA9 2026 Valley Courier Media. All rights reserved. This "
+      "material may not be published, broadcast, rewritten or redistributed without written "
+      "permission. Use of this website constitutes acceptance of our Terms of Use and Privacy "
+      "Policy, which may change from time to time.</p><p>Valley Courier Media is not responsible "
+      "for the content of external sites. Reader comments are the opinions of their authors, "
+      "not of the publisher.</p></div>";
+  EXPECT_EQ(text_of("Library extends its hours",
+                    "<div id=\"wrap\"><div class=\"story\"><p>The town library will stay open "
+                    "until nine in the evening from next month, the council said.</p><p>Students "
+                    "had asked for longer hours.</p></div>" + footer + "</div>"),
+            "The town library will stay open until nine in the evening from next month, the "
+            "council said.\nStudents had asked for longer hours.");
+
+  // An article of one long paragraph that ends with its own notice is
+  // still an article.
+  std::string brief = "<div class=\"t\"><p>";
+  for (int i = 0; i < 6; ++i) brief += "公园管理处表示，游乐区每天早上八点至晚上六点开放，节假日延长一小时。";
+  brief += "（本网版权所有，未经授权不得转载）</p></div>";
+  const std::string other =
+      "<div class=\"r\"><p>本市将新建三座体育馆，总投资约十亿元，建成后将承办省级体育赛事。</p></div>";
+  const std::string text = text_of("游乐区开放时间延长", brief + other);
+  EXPECT_EQ(text.find("公园管理处表示"), 0u) << text;
+
+  // The page of the legal notice itself.
+  const std::string notice_page = text_of("Legal notice | Valley Courier", en_notices);
+  EXPECT_NE(notice_page.find("The content of this page is for general information only."),
+            std::string::npos)
+      << notice_page;
 }
 
 // Names that file a post under its categories and tags, or call it an
