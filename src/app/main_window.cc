@@ -116,6 +116,23 @@ void ReplaceText(QPlainTextEdit* box, const QString& text) {
   box->moveCursor(QTextCursor::Start);
 }
 
+// What a box shows of a title or article read from a file: the text as
+// written, every character the file holds, so long as the summary's run,
+// reading the box back into its field as it reads pasted text, gets the
+// very field quillet-cli summarises. A text box gives back the line and
+// paragraph separators (U+2028, U+2029) and the two characters it keeps
+// for frames (U+FDD0, U+FDD1) as line breaks, where the field has what GBK
+// makes of them, and the no-break space as a blank: those few are shown as
+// the field has them. Should the text as written still not come back as the
+// field, the box shows the field.
+QString ShownText(const std::string& written, const GbkText& field) {
+  QString shown = QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size()));
+  for (const char16_t c : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1', u'\u00A0'}) {
+    if (shown.contains(QChar(c))) shown.replace(QChar(c), FromField(ToField(QString(QChar(c)))));
+  }
+  return ToField(shown) == field ? shown : FromField(field);
+}
+
 QLabel* Label(QWidget* parent, const QString& text) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);  // a field may hold "<b>" and the like
@@ -544,8 +561,8 @@ void MainWindow::ShowRead(const ArticleRead& read) {
   }
   // The new article's summary is yet to be made: the old one goes, as a
   // sample command clears it.
-  if (!read.title.empty()) ReplaceText(title_box_, FromField(read.title));
-  ReplaceText(content_box_, FromField(read.article));
+  if (!read.title.empty()) ReplaceText(title_box_, ShownText(read.title_written, read.title));
+  ReplaceText(content_box_, ShownText(read.article_written, read.article));
   ReplaceText(output_box_, QString());
 }
 

@@ -106,9 +106,16 @@ QString ReadProblemMessage(const ArticleRead& read, const QString& name, const Q
 }
 
 QString OthersNotReadMessage(const QString& first, qsizetype others, const QLocale& locale) {
-  return Say(locale, "只读取了“%1”：窗口一次只处理一篇文章，其余 %2 个没有读取。",
-             "Only “%1” was read: the window takes one article at a time, so the other "
-             "%2 were not read.")
+  // Said as the first is being read, before anyone knows how that goes.
+  if (others == 1) {
+    return Say(locale, "只读取“%1”：窗口一次只处理一篇文章，另一个没有读取。",
+               "Quillet reads only “%1”: the window takes one article at a time, so the "
+               "other one was not read.")
+        .arg(first);
+  }
+  return Say(locale, "只读取“%1”：窗口一次只处理一篇文章，其余 %2 个没有读取。",
+             "Quillet reads only “%1”: the window takes one article at a time, so the "
+             "other %2 were not read.")
       .arg(first)
       .arg(others);
 }
