@@ -572,7 +572,8 @@ class MainWindowFilesTest : public QObject {
         nullptr);
     QTest::keyClick(ContentBox(), Qt::Key_O, Qt::ControlModifier);
     WaitForReading();
-    for (const char* pattern : {"*.txt", "*.html", "*.docx", "*.odt", "*.epub", "*.pdf", "All files (*)"}) {
+    for (const char* pattern : {"*.txt", "*.html", "*.docx", "*.odt", "*.epub", "*.pdf", "*.rtf",
+                                "*.mht", "*.md", "All files (*)"}) {
       QVERIFY2(filters.contains(QString::fromUtf8(pattern)), pattern);
     }
     const ShownText expected = CliShowText(chosen);
@@ -617,7 +618,7 @@ class MainWindowFilesTest : public QObject {
     auto* help = window_->findChild<QMessageBox*>(QStringLiteral("help"));
     QVERIFY(help != nullptr);
     for (const char* part : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "F1", "快捷键", "Shortcuts", "DOCX",
-                             "PDF", "man quillet"}) {
+                             "PDF", "RTF", "MHTML", "Markdown", "man quillet"}) {
       QVERIFY2(help->text().contains(QString::fromUtf8(part)), part);
     }
     delete help;
@@ -668,8 +669,16 @@ class MainWindowFilesTest : public QObject {
     const QByteArray version = Run(QStringLiteral(QUILLET_APP_PATH), {QStringLiteral("--version")}, env);
     QCOMPARE(version, QByteArray("quillet " QUILLET_VERSION "\n"));
 
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A window without a display says so and fails, rather than abort.
     QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUILLET_APP_PATH), {files_->Path("notes.txt")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("no display"));
+
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QUILLET_APP_PATH), {QStringLiteral("--bogus")});
     QVERIFY(program.waitForFinished(60000));

@@ -23,13 +23,22 @@ QString FormatName(InputFormat format, const QLocale& locale) {
       return QStringLiteral("EPUB");
     case InputFormat::kPdf:
       return QStringLiteral("PDF");
+    case InputFormat::kRtf:
+      return QStringLiteral("RTF");
+    case InputFormat::kMhtml:
+      return Say(locale, "保存的网页（MHTML）", "a saved web page (MHTML)");
+    case InputFormat::kMarkdown:
+      return QStringLiteral("Markdown");
     default:
       return Say(locale, "文本", "text");
   }
 }
 
-const char kFormatsChinese[] = "纯文本、网页（HTML）、DOCX、ODT、EPUB 和 PDF";
-const char kFormatsEnglish[] = "plain text, web pages (HTML), DOCX, ODT, EPUB and PDF";
+const char kFormatsChinese[] =
+    "纯文本、网页（HTML）、DOCX、ODT、EPUB、PDF、RTF、保存的网页（MHTML）和 Markdown";
+const char kFormatsEnglish[] =
+    "plain text, web pages (HTML), DOCX, ODT, EPUB, PDF, RTF, saved web pages (MHTML) and "
+    "Markdown";
 
 // A link that gave no page: the fetcher's reason, and what to do, which
 // depends on whether the network or the site is at fault.
@@ -148,14 +157,17 @@ QString SaveDialogCaption(const QLocale& locale) {
 
 QString OpenDialogFilters(const QLocale& locale) {
   return Say(locale,
-             "文章 (*.txt *.text *.md *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf);;"
-             "纯文本 (*.txt *.text *.md);;网页 (*.html *.htm *.xhtml);;"
+             "文章 (*.txt *.text *.md *.markdown *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf "
+             "*.rtf *.mht *.mhtml);;"
+             "纯文本 (*.txt *.text);;网页 (*.html *.htm *.xhtml);;保存的网页 (*.mht *.mhtml);;"
              "Word 文档 (*.docx);;OpenDocument 文本 (*.odt);;EPUB 电子书 (*.epub);;"
-             "PDF (*.pdf);;所有文件 (*)",
-             "Articles (*.txt *.text *.md *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf);;"
-             "Plain text (*.txt *.text *.md);;Web pages (*.html *.htm *.xhtml);;"
+             "PDF (*.pdf);;RTF (*.rtf);;Markdown (*.md *.markdown);;所有文件 (*)",
+             "Articles (*.txt *.text *.md *.markdown *.html *.htm *.xhtml *.docx *.odt *.epub "
+             "*.pdf *.rtf *.mht *.mhtml);;"
+             "Plain text (*.txt *.text);;Web pages (*.html *.htm *.xhtml);;"
+             "Saved web pages (*.mht *.mhtml);;"
              "Word documents (*.docx);;OpenDocument text (*.odt);;EPUB books (*.epub);;"
-             "PDF (*.pdf);;All files (*)");
+             "PDF (*.pdf);;RTF (*.rtf);;Markdown (*.md *.markdown);;All files (*)");
 }
 
 QString SaveDialogFilters(const QLocale& locale) {
@@ -174,7 +186,8 @@ QString HelpText() {
       "  F1\t本帮助\n"
       "  Esc\t取消正在读取的文件或链接；否则关闭窗口\n"
       "也可以把文件或 http(s) 链接拖到窗口上，或用 quillet 文件 启动。\n"
-      "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、EPUB、PDF。\n"
+      "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、EPUB、PDF、"
+      "RTF、保存的网页（MHTML）、Markdown。\n"
       "手册：man quillet；命令行：man quillet-cli。\n"
       "\n"
       "Shortcuts\n"
@@ -186,7 +199,7 @@ QString HelpText() {
       "  Esc\tcancel a file or link being read; otherwise close the window\n"
       "Files and http(s) links can also be dropped onto the window, or given: quillet FILE.\n"
       "Formats read: plain text (UTF-8, GBK, GB18030, UTF-16), web pages (HTML), DOCX, ODT, "
-      "EPUB, PDF.\n"
+      "EPUB, PDF, RTF, saved web pages (MHTML), Markdown.\n"
       "Manual: man quillet; the command line: man quillet-cli.");
 }
 
