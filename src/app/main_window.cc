@@ -573,7 +573,14 @@ void MainWindow::ShowMessage(const QString& text, bool warning) {
                               kCaption, text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setTextFormat(Qt::PlainText);
+  connect(box, &QDialog::finished, this, &MainWindow::TakeKeyboardBack);
   box->open();
+}
+
+void MainWindow::TakeKeyboardBack() {
+  // A desktop gives the keyboard back to the window when a dialog closes;
+  // on a bare X server the keyboard would stay with no window at all.
+  if (isVisible()) activateWindow();
 }
 
 void MainWindow::SetFileDialogs(FileDialog open, FileDialog save) {
@@ -584,6 +591,7 @@ void MainWindow::SetFileDialogs(FileDialog open, FileDialog save) {
 void MainWindow::OpenWithDialog() {
   if (running_) return;
   const QString path = open_dialog_(this, OpenDialogCaption(), last_folder_, OpenDialogFilters());
+  TakeKeyboardBack();
   if (!path.isEmpty()) StartReading(path);
 }
 
@@ -596,6 +604,7 @@ void MainWindow::SaveSummary() {
   const QString suggested =
       QDir(last_folder_).filePath(SuggestedFileName(title_box_->text()));
   const QString path = save_dialog_(this, SaveDialogCaption(), suggested, SaveDialogFilters());
+  TakeKeyboardBack();
   if (path.isEmpty()) return;
   last_folder_ = QFileInfo(path).absolutePath();
   QByteArray bytes = summary.toUtf8();
@@ -620,8 +629,9 @@ void MainWindow::ShowHelp() {
   auto* box = new QMessageBox(QMessageBox::Information, HelpCaption(), HelpText(),
                               QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setTextFormat(Qt::PlainText);
+  box->setTextFormat(Qt::RichText);
   box->setObjectName(QStringLiteral("help"));
+  connect(box, &QDialog::finished, this, &MainWindow::TakeKeyboardBack);
   box->open();
 }
 
@@ -637,8 +647,19 @@ QTranslator* InstallQtTranslations(const QLocale& locale) {
 }
 
 int RunMainWindow(StartMode mode, const QStringList& arguments) {
+  // The message boxes, dialogs and menus in the window's faces, so that
+  // Chinese in them does not fall to whatever face the locale's fontconfig
+  // picks (a thin bitmap face under an English locale); their size stays
+  // the desktop's.
+  QFont interface_font = QApplication::font();
+  interface_font.setFamilies(ControlFont().families());
+  QApplication::setFont(interface_font);
   MainWindow window;
   window.show();
+  // A desktop hands a new window the keyboard; where nothing manages the
+  // windows (a bare X server) the window asks for it itself, so that its
+  // keys work without a click first.
+  window.activateWindow();
   if (!arguments.isEmpty()) window.ReadArguments(arguments);
   if (mode == StartMode::kTestCloseDuringRun) {
     QTimer::singleShot(0, &window, [&window] {

@@ -127,6 +127,8 @@ class MainWindow : public QWidget {
   void FinishReading(int generation, const ArticleRead& read);
   void ShowRead(const ArticleRead& read);
   void ShowMessage(const QString& text, bool warning = true);
+  // Asks for the keyboard once a dialog or message box has closed.
+  void TakeKeyboardBack();
 
   FileDialog open_dialog_;
   FileDialog save_dialog_;

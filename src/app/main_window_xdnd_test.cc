@@ -225,6 +225,32 @@ class MainWindowXdndTest : public QObject {
              qPrintable(messages[0]));
   }
 
+  // On an X server with no window manager the keyboard goes to no window
+  // unless one asks for it: the window has it back once the help closes,
+  // and its shortcuts work with keys pressed from outside.
+  void keysReachTheWindowAfterADialogOnABareServer() {
+    bool asked = false;
+    window_->SetFileDialogs(
+        [&](QWidget*, const QString&, const QString&, const QString&) {
+          asked = true;
+          return QString();
+        },
+        nullptr);
+    window_->activateWindow();
+    QTRY_VERIFY(window_->isActiveWindow());
+    const auto key = [](const char* keys) {
+      Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromUtf8(keys)});
+    };
+    key("F1");
+    QTRY_VERIFY(window_->findChild<QMessageBox*>(QStringLiteral("help")) != nullptr);
+    QTRY_VERIFY(QApplication::activeWindow() != window_.get());
+    key("Return");
+    QTRY_COMPARE(window_->findChild<QMessageBox*>(QStringLiteral("help")), nullptr);
+    QTRY_VERIFY(window_->isActiveWindow());
+    key("ctrl+o");
+    QTRY_VERIFY(asked);
+  }
+
   // Text alone goes into the box it is dropped on; nothing is read.
   void dragOfTextAloneGoesIntoTheBox() {
     ContentBox()->clear();

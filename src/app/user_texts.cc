@@ -1,5 +1,8 @@
 #include "app/user_texts.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace quillet {
 
 namespace {
@@ -177,30 +180,45 @@ QString SaveDialogFilters(const QLocale& locale) {
 QString HelpCaption() { return QStringLiteral("Quillet 帮助 / Help"); }
 
 QString HelpText() {
-  return QStringLiteral(
-      "快捷键\n"
-      "  Ctrl+O\t打开文章文件\n"
-      "  Ctrl+S\t把摘要保存为 UTF-8 文本文件\n"
-      "  Ctrl+Shift+C\t复制摘要\n"
-      "  Ctrl+Z\t撤销（清空、例文或读入文件之后也可以）\n"
-      "  F1\t本帮助\n"
-      "  Esc\t取消正在读取的文件或链接；否则关闭窗口\n"
-      "也可以把文件或 http(s) 链接拖到窗口上，或用 quillet 文件 启动。\n"
-      "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、EPUB、PDF、"
-      "RTF、保存的网页（MHTML）、Markdown。\n"
-      "手册：man quillet；命令行：man quillet-cli。\n"
-      "\n"
-      "Shortcuts\n"
-      "  Ctrl+O\topen an article file\n"
-      "  Ctrl+S\tsave the summary as a UTF-8 text file\n"
-      "  Ctrl+Shift+C\tcopy the summary\n"
-      "  Ctrl+Z\tundo (also after clearing, a sample or a file read)\n"
-      "  F1\tthis help\n"
-      "  Esc\tcancel a file or link being read; otherwise close the window\n"
-      "Files and http(s) links can also be dropped onto the window, or given: quillet FILE.\n"
-      "Formats read: plain text (UTF-8, GBK, GB18030, UTF-16), web pages (HTML), DOCX, ODT, "
-      "EPUB, PDF, RTF, saved web pages (MHTML), Markdown.\n"
-      "Manual: man quillet; the command line: man quillet-cli.");
+  // A table, so that the keys line up whatever their width in the font; the
+  // text is fixed, nothing a user or a file gives is put into it.
+  const auto section = [](const char* heading, const char* const (*rows)[2], std::size_t count,
+                          const char* after) {
+    QString html = QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\">")
+                       .arg(QString::fromUtf8(heading));
+    for (std::size_t i = 0; i < count; ++i) {
+      html += QStringLiteral("<tr><td style=\"padding-right:12px\">%1</td><td>%2</td></tr>")
+                  .arg(QString::fromUtf8(rows[i][0]), QString::fromUtf8(rows[i][1]));
+    }
+    return html + QStringLiteral("</table><p>%1</p>").arg(QString::fromUtf8(after));
+  };
+  static const char* const kChinese[][2] = {
+      {"Ctrl+O", "打开文章文件"},
+      {"Ctrl+S", "把摘要保存为 UTF-8 文本文件"},
+      {"Ctrl+Shift+C", "复制摘要"},
+      {"Ctrl+Z", "撤销（清空、例文或读入文件之后也可以）"},
+      {"F1", "本帮助"},
+      {"Esc", "取消正在读取的文件或链接；否则关闭窗口"},
+  };
+  static const char* const kEnglish[][2] = {
+      {"Ctrl+O", "open an article file"},
+      {"Ctrl+S", "save the summary as a UTF-8 text file"},
+      {"Ctrl+Shift+C", "copy the summary"},
+      {"Ctrl+Z", "undo (also after clearing, a sample or a file read)"},
+      {"F1", "this help"},
+      {"Esc", "cancel a file or link being read; otherwise close the window"},
+  };
+  return section("快捷键", kChinese, std::size(kChinese),
+                 "也可以把文件或 http(s) 链接拖到窗口上，或用 quillet 文件 启动。<br>"
+                 "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、"
+                 "EPUB、PDF、RTF、保存的网页（MHTML）、Markdown。<br>"
+                 "手册：man quillet；命令行：man quillet-cli。") +
+         section("Shortcuts", kEnglish, std::size(kEnglish),
+                 "Files and http(s) links can also be dropped onto the window, or given: "
+                 "quillet FILE.<br>"
+                 "Formats read: plain text (UTF-8, GBK, GB18030, UTF-16), web pages (HTML), "
+                 "DOCX, ODT, EPUB, PDF, RTF, saved web pages (MHTML), Markdown.<br>"
+                 "Manual: man quillet; the command line: man quillet-cli.");
 }
 
 }  // namespace quillet

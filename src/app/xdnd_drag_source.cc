@@ -7,7 +7,8 @@
 // window is on the screen and, when the drag ends, the action the target
 // took (copy, move, link or ignore). It then stays for a while, as a file
 // manager does, since the target asks for the data after the drop, and
-// exits after 30 seconds or when its standard input closes.
+// exits 30 seconds after the drag or when its standard input closes after
+// the drag (an input closed from the start, /dev/null, is no signal).
 //
 //   quillet_xdnd_drag_source [--uri URI]... [--text TEXT]
 
@@ -37,6 +38,9 @@ class DragSource : public QWidget {
     setStyleSheet(QStringLiteral("background: #3060c0"));
   }
 
+  // Whether the drag has been made.
+  bool dragged() const { return dragged_; }
+
  protected:
   void showEvent(QShowEvent* event) override {
     QWidget::showEvent(event);
@@ -48,6 +52,7 @@ class DragSource : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent*) override {
+    if (dragged_) return;
     auto* data = new QMimeData;
     if (!urls_.isEmpty()) data->setUrls(urls_);
     if (with_text_) data->setText(text_);
@@ -58,12 +63,14 @@ class DragSource : public QWidget {
                        : action == Qt::MoveAction ? "move"
                        : action == Qt::LinkAction ? "link"
                                                   : "ignore";
+    dragged_ = true;
     std::printf("%s\n", name);
     std::fflush(stdout);
     QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
   }
 
  private:
+  bool dragged_ = false;
   QList<QUrl> urls_;
   QString text_;
   bool with_text_;
@@ -88,15 +95,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  DragSource source(urls, text, with_text);
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-  QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+  QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &source] {
     char byte;
     if (read(STDIN_FILENO, &byte, 1) <= 0) {
       input.setEnabled(false);
-      QCoreApplication::quit();
+      if (source.dragged()) QCoreApplication::quit();
     }
   });
-  DragSource source(urls, text, with_text);
   source.show();
   return QApplication::exec();
 }
