@@ -309,6 +309,10 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   for (const char* name : {"WAYLAND_DISPLAY", "XAUTHORITY"}) qunsetenv(name);
+  // No session bus: the xcb platform's D-Bus thread would look for one (on
+  // the private display too), and libdbus keeps a buffer to the end that
+  // LeakSanitizer reports as a leak.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   int status = 1;
   {
     QApplication app(argc, argv);
