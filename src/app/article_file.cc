@@ -65,11 +65,13 @@ ArticleRead ReadText(const std::string& bytes) {
   }
   front::FieldTextRead text;
   front::Note refusal{};
-  if (!front::ReadFieldText(bytes, front::Encoding::kAuto, true, &text, &refusal)) {
+  if (!front::ReadFieldText(bytes, front::Encoding::kAuto, true, &text, &refusal,
+                            /*keep_written=*/true)) {
     return Refusal(ArticleProblem::kNotText, refusal.message);
   }
   ArticleRead read;
   read.article = std::move(text.text);
+  read.article_written = std::move(text.written);
   read.notes = std::move(text.notes);
   if (text.replaced > 0) read.notes.push_back(front::ReplacedCharactersNote(text.replaced));
   return read;
@@ -113,6 +115,9 @@ ArticleRead ReadArticleFile(const std::string& path) {
 
   ArticleRead read;
   read.format = document.format;
+  front::WrittenText written = front::DocumentAsWritten(document);
+  read.title_written = std::move(written.title);
+  read.article_written = std::move(written.article);
   std::size_t replaced = 0;
   if (!front::DocumentToFields(document, &read.title, &read.article, &replaced, &error)) {
     return Refusal(ArticleProblem::kTooLarge, error, document.format);
@@ -156,6 +161,8 @@ ArticleRead ReadArticleLink(const std::string& url, const std::atomic<bool>* can
   read.format = fetched.format;
   read.title = std::move(fetched.title);
   read.article = std::move(fetched.article);
+  read.title_written = std::move(fetched.written.title);
+  read.article_written = std::move(fetched.written.article);
   read.notes = std::move(fetched.notes);
   if (fetched.replaced > 0) read.notes.push_back(front::ReplacedCharactersNote(fetched.replaced));
   return read;

@@ -39,8 +39,15 @@ enum class ArticleProblem {
 struct ArticleRead {
   ArticleProblem problem = ArticleProblem::kNone;
   documents::InputFormat format = documents::InputFormat::kText;
-  GbkText title;    // the document's title; empty when it has none
-  GbkText article;  // field form: GBK, line breaks CR LF
+  // The document's title (empty when it has none) and the article in
+  // their field form (GBK, line breaks CR LF): what quillet-cli summarises.
+  GbkText title;
+  GbkText article;
+  // The same title and article as written (UTF-8, line breaks LF, every
+  // character the file holds, Korean and "„" included): what quillet-cli
+  // --show-text prints, and what the boxes show.
+  std::string title_written;
+  std::string article_written;
   // The refusal as quillet-cli words it, without the file's name: "too
   // large (N bytes; the limit is 16 MiB)", "DOCX: ..."; empty on success.
   std::string reason;

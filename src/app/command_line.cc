@@ -33,9 +33,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: quillet [OPTION]... [FILE | LINK]\n"
          "Open the Quillet window, which makes an extractive summary of a Chinese or\n"
-         "English article. With a FILE (plain text, a web page, DOCX, ODT, EPUB or PDF)\n"
-         "the window opens with that file read into its title and article boxes; an\n"
-         "http(s) LINK is fetched. Of several, the first is read.\n"
+         "English article. With a FILE (plain text, a web page, DOCX, ODT, EPUB, PDF,\n"
+         "RTF, a saved web page or Markdown) the window opens with that file read into\n"
+         "its title and article boxes; an http(s) LINK is fetched. Of several, the first\n"
+         "is read.\n"
          "\n"
          "  -h, --help     print this help and exit\n"
          "  -v, --version  print the version and exit\n"

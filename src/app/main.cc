@@ -24,6 +24,23 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+// Whether Qt has anywhere to show the window: an X or Wayland display, or a
+// platform chosen by the environment or Qt's -platform option. Without one
+// Qt ends the program with SIGABRT after a message about its plugins.
+bool HasDisplay(int argc, char** argv) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") ||
+        arg.starts_with("--platform=")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +55,13 @@ int main(int argc, char** argv) {
   if (early.action == CommandLine::Action::kVersion) {
     std::fputs(quillet::VersionText().c_str(), stdout);
     return 0;
+  }
+  if (!HasDisplay(argc, argv)) {
+    std::fputs("quillet: no display to show the window on (DISPLAY is not set).\n"
+               "Start it in a desktop session, or under xvfb-run; quillet-cli summarises "
+               "without a window.\n",
+               stderr);
+    return 1;
   }
 
   QApplication app(argc, argv);

@@ -116,6 +116,23 @@ void ReplaceText(QPlainTextEdit* box, const QString& text) {
   box->moveCursor(QTextCursor::Start);
 }
 
+// What a box shows of a title or article read from a file: the text as
+// written, every character the file holds, so long as the summary's run,
+// reading the box back into its field as it reads pasted text, gets the
+// very field quillet-cli summarises. A text box gives back the line and
+// paragraph separators (U+2028, U+2029) and the two characters it keeps
+// for frames (U+FDD0, U+FDD1) as line breaks, where the field has what GBK
+// makes of them, and the no-break space as a blank: those few are shown as
+// the field has them. Should the text as written still not come back as the
+// field, the box shows the field.
+QString ShownText(const std::string& written, const GbkText& field) {
+  QString shown = QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size()));
+  for (const char16_t c : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1', u'\u00A0'}) {
+    if (shown.contains(QChar(c))) shown.replace(QChar(c), FromField(ToField(QString(QChar(c)))));
+  }
+  return ToField(shown) == field ? shown : FromField(field);
+}
+
 QLabel* Label(QWidget* parent, const QString& text) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);  // a field may hold "<b>" and the like
@@ -544,8 +561,8 @@ void MainWindow::ShowRead(const ArticleRead& read) {
   }
   // The new article's summary is yet to be made: the old one goes, as a
   // sample command clears it.
-  if (!read.title.empty()) ReplaceText(title_box_, FromField(read.title));
-  ReplaceText(content_box_, FromField(read.article));
+  if (!read.title.empty()) ReplaceText(title_box_, ShownText(read.title_written, read.title));
+  ReplaceText(content_box_, ShownText(read.article_written, read.article));
   ReplaceText(output_box_, QString());
 }
 
@@ -556,7 +573,14 @@ void MainWindow::ShowMessage(const QString& text, bool warning) {
                               kCaption, text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setTextFormat(Qt::PlainText);
+  connect(box, &QDialog::finished, this, &MainWindow::TakeKeyboardBack);
   box->open();
+}
+
+void MainWindow::TakeKeyboardBack() {
+  // A desktop gives the keyboard back to the window when a dialog closes;
+  // on a bare X server the keyboard would stay with no window at all.
+  if (isVisible()) activateWindow();
 }
 
 void MainWindow::SetFileDialogs(FileDialog open, FileDialog save) {
@@ -567,6 +591,7 @@ void MainWindow::SetFileDialogs(FileDialog open, FileDialog save) {
 void MainWindow::OpenWithDialog() {
   if (running_) return;
   const QString path = open_dialog_(this, OpenDialogCaption(), last_folder_, OpenDialogFilters());
+  TakeKeyboardBack();
   if (!path.isEmpty()) StartReading(path);
 }
 
@@ -579,6 +604,7 @@ void MainWindow::SaveSummary() {
   const QString suggested =
       QDir(last_folder_).filePath(SuggestedFileName(title_box_->text()));
   const QString path = save_dialog_(this, SaveDialogCaption(), suggested, SaveDialogFilters());
+  TakeKeyboardBack();
   if (path.isEmpty()) return;
   last_folder_ = QFileInfo(path).absolutePath();
   QByteArray bytes = summary.toUtf8();
@@ -603,8 +629,9 @@ void MainWindow::ShowHelp() {
   auto* box = new QMessageBox(QMessageBox::Information, HelpCaption(), HelpText(),
                               QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setTextFormat(Qt::PlainText);
+  box->setTextFormat(Qt::RichText);
   box->setObjectName(QStringLiteral("help"));
+  connect(box, &QDialog::finished, this, &MainWindow::TakeKeyboardBack);
   box->open();
 }
 
@@ -620,8 +647,19 @@ QTranslator* InstallQtTranslations(const QLocale& locale) {
 }
 
 int RunMainWindow(StartMode mode, const QStringList& arguments) {
+  // The message boxes, dialogs and menus in the window's faces, so that
+  // Chinese in them does not fall to whatever face the locale's fontconfig
+  // picks (a thin bitmap face under an English locale); their size stays
+  // the desktop's.
+  QFont interface_font = QApplication::font();
+  interface_font.setFamilies(ControlFont().families());
+  QApplication::setFont(interface_font);
   MainWindow window;
   window.show();
+  // A desktop hands a new window the keyboard; where nothing manages the
+  // windows (a bare X server) the window asks for it itself, so that its
+  // keys work without a click first.
+  window.activateWindow();
   if (!arguments.isEmpty()) window.ReadArguments(arguments);
   if (mode == StartMode::kTestCloseDuringRun) {
     QTimer::singleShot(0, &window, [&window] {

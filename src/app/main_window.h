@@ -17,7 +17,9 @@
 // readers and fetcher; meanwhile the pointer shows that the window is busy
 // and Esc abandons the reading. What
 // was read replaces the title (when the document has one) and the article
-// as one undoable step in each box; a file that cannot be read leaves the
+// as one undoable step in each box, shown as written (every character the
+// file holds) while the summary reads their GBK form as it reads pasted
+// text; a file that cannot be read leaves the
 // boxes as they were and a message box says why and what to do. Ctrl+S
 // saves the summary, Ctrl+Shift+C copies it, F1 shows the help; none of it
 // adds a control to the window.
@@ -127,6 +129,8 @@ class MainWindow : public QWidget {
   void FinishReading(int generation, const ArticleRead& read);
   void ShowRead(const ArticleRead& read);
   void ShowMessage(const QString& text, bool warning = true);
+  // Asks for the keyboard once a dialog or message box has closed.
+  void TakeKeyboardBack();
 
   FileDialog open_dialog_;
   FileDialog save_dialog_;

@@ -29,6 +29,7 @@
 #include "app/main_window.h"
 #include "samples/samples.h"
 #include "app/field_seam.h"
+#include "codec/gbk_codec.h"
 
 namespace quillet {
 namespace {
@@ -106,6 +107,31 @@ class Fixtures {
                         "        bad.writestr(item, data)\n"),
          Path("battery.docx"), Path("broken.docx")});
     WriteAll(Path("notes.txt"), "A line of notes.\n");
+    // Characters GBK does not hold, in a document's title and text and in a
+    // text file: what the boxes show must keep them.
+    const QByteArray written =
+        "The ferry „Möwe“ sailed again on Monday, the first ferry since the storm 🚢.\n\n"
+        "Engineers checked the ferry and the pier at Ærøskøbing before the first crossing; "
+        "the 한국어 guide said the ferry was sound.\n\n"
+        "The ferry company said every crossing would run on time from now on, café included.\n";
+    WriteAll(Path("written.txt"), written);
+    WriteAll(Path("written.md"), written);
+    Run(QStringLiteral("/usr/bin/pandoc"),
+        {QStringLiteral("-f"), QStringLiteral("markdown-smart"), QStringLiteral("--metadata"),
+         QStringLiteral("title=„Möwe“ 한국어 ferry ⛴ back"), QStringLiteral("-o"),
+         Path("written.docx"), Path("written.md")});
+    // Every character from the blank up, surrogates aside, 64 to a line.
+    QString every;
+    int on_line = 0;
+    for (char32_t c = 0x20; c <= 0x10FFFF; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      every += QString::fromUcs4(&c, 1);
+      if (++on_line == 64) {
+        every += u'\n';
+        on_line = 0;
+      }
+    }
+    WriteAll(Path("every.txt"), every.toUtf8() + '\n');
     // Over the 16 MiB a text may have, without writing it: a sparse file.
     QFile big(Path("big.txt"));
     if (big.open(QIODevice::WriteOnly)) big.resize(qint64{17} << 20);
@@ -312,6 +338,64 @@ class MainWindowFilesTest : public QObject {
     QCOMPARE(OutputBox()->toPlainText(), QString());
   }
 
+  // The boxes show what was read as written, every character kept, as
+  // quillet-cli --show-text prints it; the summary made of them is the one
+  // quillet-cli makes of the same file, byte for byte. A file with no title
+  // of its own leaves the title box as it was, here empty, as the command
+  // line's title is.
+  void readTextIsShownAsWrittenAndSummarisedAsTheCommandLineDoes_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* file : {"written.docx", "written.txt", "battery.docx", "ferry.html", "ferry.pdf"}) {
+      QTest::newRow(file) << file;
+    }
+  }
+  void readTextIsShownAsWrittenAndSummarisedAsTheCommandLineDoes() {
+    QFETCH(QString, file);
+    const QString path = files_->Path(file.toUtf8().constData());
+    const ShownText expected = CliShowText(path);
+    QVERIFY(!expected.article.isEmpty());
+    TitleBox()->clear();
+    std::unique_ptr<QMimeData> data(UriList({path}, true));
+    Drop(ContentBox()->viewport(), data.get());
+    WaitForReading();
+    QCOMPARE(TakeMessages(), QStringList());
+    QCOMPARE(TitleBox()->text(), expected.title);
+    QCOMPARE(ContentBox()->toPlainText(), expected.article);
+
+    QTest::mouseClick(Control<QPushButton>("摘要"), Qt::LeftButton);
+    const QByteArray summary = QByteArray::fromStdString(FieldToUtf8(window_->fields().output));
+    QVERIFY(!summary.isEmpty());
+    QCOMPARE(summary + '\n', Run(QStringLiteral(QUILLET_CLI_PATH), {path}));
+    QCOMPARE(OutputBox()->toPlainText().toUtf8(), summary);
+  }
+
+  // Every character a text file may hold is shown as written but for the
+  // few that a text box would give back as something else than the
+  // summary's field has (line and paragraph separators, the no-break
+  // space), which are shown as the field has them.
+  void everyCharacterIsShownAsWritten() {
+    const QString path = files_->Path("every.txt");
+    QString expected = CliShowText(path).article;
+    QVERIFY(expected.size() > 1000000);
+    for (const char16_t c : {u'\u00A0', u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
+      QVERIFY(expected.contains(QChar(c)));
+      expected.replace(QChar(c), FromField(ToField(QString(QChar(c)))));
+    }
+    std::unique_ptr<QMimeData> data(UriList({path}, false));
+    Drop(window_.get(), data.get());
+    WaitForReading();
+    QCOMPARE(TakeMessages(), QStringList());
+    const QString shown = ContentBox()->toPlainText();
+    QCOMPARE(shown.size(), expected.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      if (shown[i] != expected[i]) {
+        QFAIL(qPrintable(QStringLiteral("U+%1 shown as U+%2")
+                             .arg(expected[i].unicode(), 4, 16, QLatin1Char('0'))
+                             .arg(shown[i].unicode(), 4, 16, QLatin1Char('0'))));
+      }
+    }
+  }
+
   // Ctrl+Z in each box brings back what the drop replaced; a document with
   // no title of its own leaves the title box as it was.
   void undoAfterADropBringsBackWhatWasThere() {
@@ -488,7 +572,8 @@ class MainWindowFilesTest : public QObject {
         nullptr);
     QTest::keyClick(ContentBox(), Qt::Key_O, Qt::ControlModifier);
     WaitForReading();
-    for (const char* pattern : {"*.txt", "*.html", "*.docx", "*.odt", "*.epub", "*.pdf", "All files (*)"}) {
+    for (const char* pattern : {"*.txt", "*.html", "*.docx", "*.odt", "*.epub", "*.pdf", "*.rtf",
+                                "*.mht", "*.md", "All files (*)"}) {
       QVERIFY2(filters.contains(QString::fromUtf8(pattern)), pattern);
     }
     const ShownText expected = CliShowText(chosen);
@@ -533,7 +618,7 @@ class MainWindowFilesTest : public QObject {
     auto* help = window_->findChild<QMessageBox*>(QStringLiteral("help"));
     QVERIFY(help != nullptr);
     for (const char* part : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "F1", "快捷键", "Shortcuts", "DOCX",
-                             "PDF", "man quillet"}) {
+                             "PDF", "RTF", "MHTML", "Markdown", "man quillet"}) {
       QVERIFY2(help->text().contains(QString::fromUtf8(part)), part);
     }
     delete help;
@@ -584,8 +669,16 @@ class MainWindowFilesTest : public QObject {
     const QByteArray version = Run(QStringLiteral(QUILLET_APP_PATH), {QStringLiteral("--version")}, env);
     QCOMPARE(version, QByteArray("quillet " QUILLET_VERSION "\n"));
 
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A window without a display says so and fails, rather than abort.
     QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUILLET_APP_PATH), {files_->Path("notes.txt")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("no display"));
+
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QUILLET_APP_PATH), {QStringLiteral("--bogus")});
     QVERIFY(program.waitForFinished(60000));

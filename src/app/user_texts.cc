@@ -1,5 +1,8 @@
 #include "app/user_texts.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace quillet {
 
 namespace {
@@ -23,13 +26,22 @@ QString FormatName(InputFormat format, const QLocale& locale) {
       return QStringLiteral("EPUB");
     case InputFormat::kPdf:
       return QStringLiteral("PDF");
+    case InputFormat::kRtf:
+      return QStringLiteral("RTF");
+    case InputFormat::kMhtml:
+      return Say(locale, "保存的网页（MHTML）", "a saved web page (MHTML)");
+    case InputFormat::kMarkdown:
+      return QStringLiteral("Markdown");
     default:
       return Say(locale, "文本", "text");
   }
 }
 
-const char kFormatsChinese[] = "纯文本、网页（HTML）、DOCX、ODT、EPUB 和 PDF";
-const char kFormatsEnglish[] = "plain text, web pages (HTML), DOCX, ODT, EPUB and PDF";
+const char kFormatsChinese[] =
+    "纯文本、网页（HTML）、DOCX、ODT、EPUB、PDF、RTF、保存的网页（MHTML）和 Markdown";
+const char kFormatsEnglish[] =
+    "plain text, web pages (HTML), DOCX, ODT, EPUB, PDF, RTF, saved web pages (MHTML) and "
+    "Markdown";
 
 // A link that gave no page: the fetcher's reason, and what to do, which
 // depends on whether the network or the site is at fault.
@@ -106,9 +118,16 @@ QString ReadProblemMessage(const ArticleRead& read, const QString& name, const Q
 }
 
 QString OthersNotReadMessage(const QString& first, qsizetype others, const QLocale& locale) {
-  return Say(locale, "只读取了“%1”：窗口一次只处理一篇文章，其余 %2 个没有读取。",
-             "Only “%1” was read: the window takes one article at a time, so the other "
-             "%2 were not read.")
+  // Said as the first is being read, before anyone knows how that goes.
+  if (others == 1) {
+    return Say(locale, "只读取“%1”：窗口一次只处理一篇文章，另一个没有读取。",
+               "Quillet reads only “%1”: the window takes one article at a time, so the "
+               "other one was not read.")
+        .arg(first);
+  }
+  return Say(locale, "只读取“%1”：窗口一次只处理一篇文章，其余 %2 个没有读取。",
+             "Quillet reads only “%1”: the window takes one article at a time, so the "
+             "other %2 were not read.")
       .arg(first)
       .arg(others);
 }
@@ -141,14 +160,17 @@ QString SaveDialogCaption(const QLocale& locale) {
 
 QString OpenDialogFilters(const QLocale& locale) {
   return Say(locale,
-             "文章 (*.txt *.text *.md *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf);;"
-             "纯文本 (*.txt *.text *.md);;网页 (*.html *.htm *.xhtml);;"
+             "文章 (*.txt *.text *.md *.markdown *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf "
+             "*.rtf *.mht *.mhtml);;"
+             "纯文本 (*.txt *.text);;网页 (*.html *.htm *.xhtml);;保存的网页 (*.mht *.mhtml);;"
              "Word 文档 (*.docx);;OpenDocument 文本 (*.odt);;EPUB 电子书 (*.epub);;"
-             "PDF (*.pdf);;所有文件 (*)",
-             "Articles (*.txt *.text *.md *.html *.htm *.xhtml *.docx *.odt *.epub *.pdf);;"
-             "Plain text (*.txt *.text *.md);;Web pages (*.html *.htm *.xhtml);;"
+             "PDF (*.pdf);;RTF (*.rtf);;Markdown (*.md *.markdown);;所有文件 (*)",
+             "Articles (*.txt *.text *.md *.markdown *.html *.htm *.xhtml *.docx *.odt *.epub "
+             "*.pdf *.rtf *.mht *.mhtml);;"
+             "Plain text (*.txt *.text);;Web pages (*.html *.htm *.xhtml);;"
+             "Saved web pages (*.mht *.mhtml);;"
              "Word documents (*.docx);;OpenDocument text (*.odt);;EPUB books (*.epub);;"
-             "PDF (*.pdf);;All files (*)");
+             "PDF (*.pdf);;RTF (*.rtf);;Markdown (*.md *.markdown);;All files (*)");
 }
 
 QString SaveDialogFilters(const QLocale& locale) {
@@ -158,29 +180,45 @@ QString SaveDialogFilters(const QLocale& locale) {
 QString HelpCaption() { return QStringLiteral("Quillet 帮助 / Help"); }
 
 QString HelpText() {
-  return QStringLiteral(
-      "快捷键\n"
-      "  Ctrl+O\t打开文章文件\n"
-      "  Ctrl+S\t把摘要保存为 UTF-8 文本文件\n"
-      "  Ctrl+Shift+C\t复制摘要\n"
-      "  Ctrl+Z\t撤销（清空、例文或读入文件之后也可以）\n"
-      "  F1\t本帮助\n"
-      "  Esc\t取消正在读取的文件或链接；否则关闭窗口\n"
-      "也可以把文件或 http(s) 链接拖到窗口上，或用 quillet 文件 启动。\n"
-      "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、EPUB、PDF。\n"
-      "手册：man quillet；命令行：man quillet-cli。\n"
-      "\n"
-      "Shortcuts\n"
-      "  Ctrl+O\topen an article file\n"
-      "  Ctrl+S\tsave the summary as a UTF-8 text file\n"
-      "  Ctrl+Shift+C\tcopy the summary\n"
-      "  Ctrl+Z\tundo (also after clearing, a sample or a file read)\n"
-      "  F1\tthis help\n"
-      "  Esc\tcancel a file or link being read; otherwise close the window\n"
-      "Files and http(s) links can also be dropped onto the window, or given: quillet FILE.\n"
-      "Formats read: plain text (UTF-8, GBK, GB18030, UTF-16), web pages (HTML), DOCX, ODT, "
-      "EPUB, PDF.\n"
-      "Manual: man quillet; the command line: man quillet-cli.");
+  // A table, so that the keys line up whatever their width in the font; the
+  // text is fixed, nothing a user or a file gives is put into it.
+  const auto section = [](const char* heading, const char* const (*rows)[2], std::size_t count,
+                          const char* after) {
+    QString html = QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\">")
+                       .arg(QString::fromUtf8(heading));
+    for (std::size_t i = 0; i < count; ++i) {
+      html += QStringLiteral("<tr><td style=\"padding-right:12px\">%1</td><td>%2</td></tr>")
+                  .arg(QString::fromUtf8(rows[i][0]), QString::fromUtf8(rows[i][1]));
+    }
+    return html + QStringLiteral("</table><p>%1</p>").arg(QString::fromUtf8(after));
+  };
+  static const char* const kChinese[][2] = {
+      {"Ctrl+O", "打开文章文件"},
+      {"Ctrl+S", "把摘要保存为 UTF-8 文本文件"},
+      {"Ctrl+Shift+C", "复制摘要"},
+      {"Ctrl+Z", "撤销（清空、例文或读入文件之后也可以）"},
+      {"F1", "本帮助"},
+      {"Esc", "取消正在读取的文件或链接；否则关闭窗口"},
+  };
+  static const char* const kEnglish[][2] = {
+      {"Ctrl+O", "open an article file"},
+      {"Ctrl+S", "save the summary as a UTF-8 text file"},
+      {"Ctrl+Shift+C", "copy the summary"},
+      {"Ctrl+Z", "undo (also after clearing, a sample or a file read)"},
+      {"F1", "this help"},
+      {"Esc", "cancel a file or link being read; otherwise close the window"},
+  };
+  return section("快捷键", kChinese, std::size(kChinese),
+                 "也可以把文件或 http(s) 链接拖到窗口上，或用 quillet 文件 启动。<br>"
+                 "可读格式：纯文本（UTF-8、GBK、GB18030、UTF-16）、网页（HTML）、DOCX、ODT、"
+                 "EPUB、PDF、RTF、保存的网页（MHTML）、Markdown。<br>"
+                 "手册：man quillet；命令行：man quillet-cli。") +
+         section("Shortcuts", kEnglish, std::size(kEnglish),
+                 "Files and http(s) links can also be dropped onto the window, or given: "
+                 "quillet FILE.<br>"
+                 "Formats read: plain text (UTF-8, GBK, GB18030, UTF-16), web pages (HTML), "
+                 "DOCX, ODT, EPUB, PDF, RTF, saved web pages (MHTML), Markdown.<br>"
+                 "Manual: man quillet; the command line: man quillet-cli.");
 }
 
 }  // namespace quillet

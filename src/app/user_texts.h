@@ -49,7 +49,7 @@ QString OpenDialogFilters(const QLocale& locale = QLocale());
 QString SaveDialogFilters(const QLocale& locale = QLocale());
 
 // The help F1 shows, in both languages: the shortcuts, the formats read,
-// where the manual is.
+// where the manual is. HelpText is rich text (a table of the keys).
 QString HelpCaption();
 QString HelpText();
 
