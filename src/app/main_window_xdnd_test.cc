@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -249,6 +251,34 @@ class MainWindowXdndTest : public QObject {
     QTRY_VERIFY(window_->isActiveWindow());
     key("ctrl+o");
     QTRY_VERIFY(asked);
+  }
+
+  // A message box lying over the window is on the screen as it draws itself:
+  // the root's pixels there, as the X server gives them, are the box's. (A
+  // capture made with xwd -root shows such a box black: docs/testing.md
+  // says why.)
+  void messageBoxShowsOnTheScreen() {
+    window_->ReadArguments({Path("missing.txt")});
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = window_->findChild<QMessageBox*>()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(window_->geometry().contains(box->geometry()));
+    const auto differing = [box] {
+      const QImage drawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRect at = box->geometry();
+      const QImage shown = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      if (shown.size() != drawn.size()) return drawn.width() * drawn.height();
+      int count = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) count += shown.pixel(x, y) != drawn.pixel(x, y);
+      }
+      return count;
+    };
+    QTRY_VERIFY2(differing() * 50 < box->width() * box->height(),
+                 qPrintable(QStringLiteral("%1 pixels differ").arg(differing())));
   }
 
   // Text alone goes into the box it is dropped on; nothing is read.
