@@ -3,8 +3,10 @@
 quillet-cli and compared with the articles they were made from.
 
     bench/pdf_set_bench.py [--build build] [--keep DIR] [--articles N] [--tools lo,tex,rl]
+                           [--corpus DIR]
 
-Makes, from each news article of bench/corpus (English and Chinese), a
+Makes, from each news article of bench/corpus (or of --corpus DIR, whose
+en_*.txt and zh_*.txt files are a title line, then a paragraph a line), a
 PDF with a running header, a page-numbered footer, a byline and date under
 the title and a footnote marked in mid-sentence, on A5 pages so that the
 article runs over two or three of them, in these ways:
@@ -410,13 +412,15 @@ def main():
     parser.add_argument("--articles", type=int, default=0,
                         help="this many articles of each language (default: all)")
     parser.add_argument("--tools", default="lo,tex,rl")
+    parser.add_argument("--corpus", default=str(SOURCE / "bench" / "corpus"),
+                        help="a folder of en_*.txt and zh_*.txt articles")
     options = parser.parse_args()
     cli = pathlib.Path(options.build) / "bin" / "quillet-cli"
     if not cli.exists():
         sys.exit(f"{cli} missing: build it first (make build)")
     articles = []
     for lang in ("en", "zh"):
-        paths = sorted((SOURCE / "bench" / "corpus").glob(f"{lang}_*.txt"))
+        paths = sorted(pathlib.Path(options.corpus).glob(f"{lang}_*.txt"))
         if options.articles:
             paths = paths[:options.articles]
         articles += [Article(path, n) for n, path in enumerate(paths)]

@@ -168,18 +168,82 @@ double LineSize(const PdfLine& line) {
 
 // A footnote marker: digits (or *, a dagger) set smaller than the line's
 // text and raised above its baseline.
-bool IsMarker(const PdfWord& word, double size, double baseline) {
-  if (word.text.empty() || word.text.size() > 3) return false;
-  for (char c : word.text) {
+bool IsMarkerText(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text) {
     if (!(c >= '0' && c <= '9') && c != '*') return false;
   }
-  return Height(word.box) < 0.85 * size && word.box.y1 < baseline - 0.15 * size;
+  return true;
+}
+
+double Baseline(const PdfLine& line) {
+  std::vector<double> bottoms;
+  for (const PdfWord& w : line.words) bottoms.push_back(w.box.y1);
+  return Median(bottoms);
+}
+
+bool IsMarker(const PdfWord& word, double size, double baseline) {
+  return IsMarkerText(word.text) && Height(word.box) < 0.85 * size && word.box.y1 < baseline - 0.15 * size;
+}
+
+// What a document says about its own hyphens: the words its lines hold
+// away from a line end (lower case, ASCII letters and hyphens), and the
+// first and last parts of the compounds among them ("long" and "term" of
+// "long-term").
+struct HyphenEvidence {
+  std::set<std::string> words, heads, tails;
+};
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The letters and hyphens of word, the punctuation around it left off.
+std::string_view Bare(std::string_view word) {
+  while (!word.empty() && !IsLetter(word.front())) word.remove_prefix(1);
+  while (!word.empty() && !IsLetter(word.back())) word.remove_suffix(1);
+  for (char c : word) {
+    if (!IsLetter(c) && c != '-') return "";
+  }
+  return word;
+}
+
+void AddEvidence(std::string_view word, HyphenEvidence* evidence) {
+  const std::string bare = LowerAscii(Bare(word));
+  if (bare.empty()) return;
+  evidence->words.insert(bare);
+  const std::size_t first = bare.find('-'), last = bare.rfind('-');
+  if (first == std::string::npos) return;
+  evidence->heads.insert(bare.substr(0, first));
+  evidence->tails.insert(bare.substr(last + 1));
+}
+
+// Whether the hyphen of head ending a line, before tail opening the next,
+// is the writer's ("long-" "term", "short-" "term") rather than a
+// typesetter's ("hos-" "pital"): head already a compound, or the document
+// holds the word with its hyphen, or holds neither it whole nor without
+// a hyphen but one of its parts in a compound of that shape ("short-term"
+// beside "long-" "term"), or both parts as words of their own. A document
+// that says nothing either way gets the word joined: typesetters hyphenate
+// far more words than writers break at their own hyphens.
+bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, const HyphenEvidence* evidence) {
+  if (head.find('-') != std::string_view::npos) return true;
+  if (evidence == nullptr) return false;
+  const std::string h = LowerAscii(head), t = LowerAscii(tail);
+  if (evidence->words.count(h + "-" + t)) return true;
+  if (evidence->words.count(h + t)) return false;
+  return evidence->tails.count(t) || evidence->heads.count(h) ||
+         (evidence->words.count(h) && evidence->words.count(t));
 }
 
 // Appends piece to text: without a space between Han, without the hyphen
-// of a word broken at a line end (kept, without a space, in a compound
-// that already holds one), with one space otherwise.
-void AppendJoined(std::string* text, std::string_view piece) {
+// of a word broken at a line end unless KeepsLineEndHyphen (kept, then,
+// without a space), with one space otherwise.
+void AppendJoined(std::string* text, std::string_view piece, const HyphenEvidence* evidence = nullptr) {
   if (piece.empty()) return;
   if (text->empty()) {
     *text = piece;
@@ -187,9 +251,13 @@ void AppendJoined(std::string* text, std::string_view piece) {
   }
   const std::size_t n = text->size();
   if (n >= 2 && text->back() == '-' && IsLetter((*text)[n - 2]) && IsLower(piece[0])) {
-    const std::size_t word_from = text->find_last_of(' ') == std::string::npos ? 0 : text->find_last_of(' ') + 1;
-    const bool compound = text->find('-', word_from) < n - 1;
-    if (!compound) text->pop_back();
+    const std::size_t space = text->find_last_of(' ');
+    const std::size_t word_from = space == std::string::npos ? 0 : space + 1;
+    std::string_view head = std::string_view(*text).substr(word_from, n - 1 - word_from);
+    while (!head.empty() && !IsLetter(head.front())) head.remove_prefix(1);
+    std::size_t tail_size = 0;
+    while (tail_size < piece.size() && IsLetter(piece[tail_size])) ++tail_size;
+    if (!KeepsLineEndHyphen(head, piece.substr(0, tail_size), evidence)) text->pop_back();
     *text += piece;
     return;
   }
@@ -205,9 +273,7 @@ void AppendJoined(std::string* text, std::string_view piece) {
 // The words of line, footnote markers left out.
 std::string LineText(const PdfLine& line) {
   const double size = LineSize(line);
-  std::vector<double> bottoms;
-  for (const PdfWord& w : line.words) bottoms.push_back(w.box.y1);
-  const double baseline = Median(bottoms);
+  const double baseline = Baseline(line);
   std::string text;
   for (const PdfWord& w : line.words) {
     if (line.words.size() > 1 && IsMarker(w, size, baseline)) continue;
@@ -478,6 +544,96 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
   return out;
 }
 
+// ---- Footnote markers and notes pdftotext set apart or ran in ----
+
+// Whether line is nothing but a footnote marker that pdftotext gave a line
+// of its own, raised within another line of block (it does so when the
+// marker is the only thing on its baseline, as in Chinese set without
+// spaces, and then puts it before the line it belongs to).
+bool IsLoneMarker(const PdfLine& line, const PdfBlock& block) {
+  for (const PdfWord& w : line.words) {
+    if (!IsMarkerText(w.text)) return false;
+  }
+  for (const PdfLine& other : block.lines) {
+    if (&other == &line || other.words.empty()) continue;
+    const double size = LineSize(other);
+    if (line.box.x0 >= other.box.x0 - size && line.box.x1 <= other.box.x1 + size &&
+        line.box.y0 < other.box.y1 && line.box.y1 > other.box.y0 && Height(line.box) < 0.85 * size &&
+        line.box.y1 < Baseline(other) - 0.15 * size) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
+  for (PdfPage& page : pages) {
+    for (PdfBlock& block : page.blocks) {
+      std::vector<PdfLine> kept;
+      for (const PdfLine& line : block.lines) {
+        if (line.words.empty() || !IsLoneMarker(line, block)) kept.push_back(line);
+      }
+      block.lines = std::move(kept);
+    }
+  }
+  return pages;
+}
+
+// Each block with a footnote run into its foot (the last lines, in the
+// lower half of the page, in text clearly smaller than body_size, the first
+// of them opening with a note's number) cut in two, so that the note is
+// found as one and the column's last sentence runs on into the next column.
+void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
+  for (PdfPage& page : *pages) {
+    std::vector<PdfBlock> blocks;
+    for (PdfBlock& block : page.blocks) {
+      std::size_t from = block.lines.size();
+      while (from > 0 && LineSize(block.lines[from - 1]) < 0.85 * body_size &&
+             block.lines[from - 1].box.y0 >= 0.5 * page.height) {
+        --from;
+      }
+      const auto opens_note = [&](const PdfLine& line) {
+        return !line.words.empty() && !line.words.front().text.empty() &&
+               (IsDigit(line.words.front().text.front()) || line.words.front().text.front() == '*');
+      };
+      while (from < block.lines.size() && !opens_note(block.lines[from])) ++from;
+      if (from == 0 || from == block.lines.size()) {
+        blocks.push_back(std::move(block));
+        continue;
+      }
+      PdfBlock note{block.lines[from].box, {block.lines.begin() + static_cast<std::ptrdiff_t>(from), block.lines.end()}};
+      block.lines.resize(from);
+      for (PdfBlock* part : {&block, &note}) {
+        part->box = part->lines.front().box;
+        for (const PdfLine& line : part->lines) part->box = Around(part->box, line.box);
+      }
+      blocks.push_back(std::move(block));
+      blocks.push_back(std::move(note));
+    }
+    page.blocks = std::move(blocks);
+  }
+}
+
+// The hyphen evidence of the pages: every word but those a line-end hyphen
+// cuts (the head ending one line and the tail opening the next).
+HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
+  HyphenEvidence evidence;
+  bool cut = false;
+  for (const PdfPage& page : pages) {
+    for (const PdfBlock& block : page.blocks) {
+      for (const PdfLine& line : block.lines) {
+        for (std::size_t w = 0; w < line.words.size(); ++w) {
+          const std::string& text = line.words[w].text;
+          const bool head = w + 1 == line.words.size() && text.ends_with('-');
+          if (!(w == 0 && cut) && !head) AddEvidence(text, &evidence);
+        }
+        cut = !line.words.empty() && line.words.back().text.ends_with('-');
+      }
+    }
+  }
+  return evidence;
+}
+
 // ---- Reading order ----
 
 enum class Column { kLeft, kRight, kBoth };
@@ -634,7 +790,18 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       for (const PdfLine& line : block.lines) article.words += static_cast<int>(line.words.size());
     }
   }
-  const std::vector<PdfPage> pages = WithoutFurniture(SplitAtGutters(boxes.pages), &article.furniture_lines);
+  std::vector<PdfPage> pages =
+      WithoutFurniture(SplitAtGutters(WithoutLoneMarkers(boxes.pages)), &article.furniture_lines);
+  {
+    std::vector<double> sizes;
+    for (const PdfPage& page : pages) {
+      for (const PdfBlock& block : page.blocks) {
+        for (const PdfLine& line : block.lines) sizes.push_back(LineSize(line));
+      }
+    }
+    SplitOffFootnotes(Median(sizes), &pages);
+  }
+  const HyphenEvidence evidence = HyphenEvidenceOf(pages);
   std::vector<Placed> order;
   for (std::size_t p = 0; p < pages.size(); ++p) AppendInReadingOrder(pages[p], p, &order);
   // The body's size and width: the commonest among the lines kept.
@@ -718,7 +885,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
         paragraph = CollapseSpace(std::string_view(text).substr(mark.size()));
         continue;
       }
-      AppendJoined(&paragraph, text);
+      AppendJoined(&paragraph, text, &evidence);
       // Paragraphs pdftotext left in one block: a sentence's end on a line
       // well short of the block's width.
       if (l + 1 < b.block->lines.size() && EndsSentence(text) && Width(line.box) < 0.75 * block_width) {

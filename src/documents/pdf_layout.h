@@ -9,11 +9,14 @@
 //     the blocks that span both, each part top to bottom, once blocks
 //     whose lines pdftotext ran across the gutter are cut there;
 //   - small raised digits (footnote markers) are dropped from the words,
-//     and footnotes (small text low on a page, opening with a number)
-//     follow the article;
+//     and from the lines pdftotext gives them alone, and footnotes (small
+//     text low on a page, opening with a number, in a block of their own
+//     or at the foot of a column's) follow the article;
 //   - a paragraph cut by a page or column break is joined again, and so is
-//     a word hyphenated at a line end; in a block of several paragraphs an
-//     indented first line after a sentence's end starts one;
+//     a word hyphenated at a line end, unless the document shows the
+//     hyphen to be the writer's ("long-" "term" beside "short-term"); in a
+//     block of several paragraphs an indented first line after a
+//     sentence's end starts one;
 //   - on page one, the first lines in the largest text are the title, and
 //     the short byline and date lines right under it are left out of the
 //     text.

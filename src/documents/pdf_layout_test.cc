@@ -227,6 +227,14 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"a word broken at the end of the infra-", "structure line."}, "a word broken at the end of the infrastructure line."},
       {{"a compound, harbour-authority-", "approved, keeps it."}, "a compound, harbour-authority-approved, keeps it."},
       {{"ends with a dash -", "and goes on."}, "ends with a dash - and goes on."},
+      // A line-end hyphen the document shows to be the writer's: the word
+      // with its hyphen elsewhere, a compound of the same tail or head, or
+      // both parts as words; one it shows to be the typesetter's (the word
+      // whole elsewhere) goes.
+      {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
+      {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
+      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a low-interest loan."},
+      {{"the information desk gave infor-", "mation out."}, "the information desk gave information out."},
       {{"Name of the Town-", "Hall kept."}, "Name of the Town- Hall kept."},
       {{"\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80", "\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
        "\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
@@ -337,6 +345,34 @@ TEST(PdfLayoutTest, LeavesOutFootnoteMarkersButKeepsNumbersInTheText) {
   const std::string block =
       "<block xMin=\"50\" yMin=\"97\" xMax=\"300\" yMax=\"110\">\n" + Line(words) + "</block>\n";
   EXPECT_EQ(Arrange(Doc(Page(block))).text, "a new crew roster agreed in 12 days.");
+}
+
+TEST(PdfLayoutTest, LeavesOutAMarkerGivenALineOfItsOwn) {
+  // Chinese set without spaces: pdftotext gives the raised "1" after
+  // 这条线路全长 a line of its own, before the line it is raised in.
+  const std::string first = "\xE5\x85\xB1\xE8\xAE\xBE\xE8\xBD\xA6\xE7\xAB\x9921\xE5\xBA\xA7\xEF\xBC\x8C", second = "\xE8\xBF\x99\xE6\x9D\xA1\xE7\xBA\xBF\xE8\xB7\xAF\xE5\x85\xA8\xE9\x95\xBF", rest = "26.8\xE5\x85\xAC\xE9\x87\x8C\xE3\x80\x82";
+  std::vector<W> words = Words(50, 112, 10, second);
+  for (const W& w : Words(50 + 6 * static_cast<double>(second.size()) + 4, 112, 10, rest)) words.push_back(w);
+  const std::string block = "<block xMin=\"50\" yMin=\"100\" xMax=\"300\" yMax=\"122\">\n" +
+                            Line(Words(50, 100, 10, first)) +
+                            Line({{50 + 6 * static_cast<double>(second.size()), 110.5, 6, "1"}}) + Line(words) +
+                            "</block>\n";
+  EXPECT_EQ(Arrange(Doc(Page(block))).text, first + second + rest);
+}
+
+TEST(PdfLayoutTest, FindsAFootnoteRunIntoAColumnsBlock) {
+  // The left column's block ends with the note; the sentence it cuts goes
+  // on at the top of the right column.
+  const std::string left = "<block xMin=\"50\" yMin=\"100\" xMax=\"290\" yMax=\"708\">\n" +
+                           Line(Words(50, 100, 10, "The harbour authority said the ferries")) +
+                           Line(Words(50, 112, 10, "will run again, and the crews who")) +
+                           Line(Words(50, 124, 10, "work the late shift on the busiest")) +
+                           Line(Words(50, 700, 7, "1 Figures from the annual report.")) + "</block>\n";
+  const std::string right = Block(320, 100, {"days agreed to the new roster.", "Tickets cost the same as before."});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The harbour authority said the ferries will run again, and the crews who work the late shift on "
+            "the busiest days agreed to the new roster. Tickets cost the same as before.\n"
+            "1 Figures from the annual report.");
 }
 
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
