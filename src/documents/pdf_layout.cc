@@ -227,17 +227,17 @@ void AddEvidence(std::string_view word, HyphenEvidence* evidence) {
 // typesetter's ("hos-" "pital"): head already a compound, or the document
 // holds the word with its hyphen, or holds neither it whole nor without
 // a hyphen but one of its parts in a compound of that shape ("short-term"
-// beside "long-" "term"), or both parts as words of their own. A document
-// that says nothing either way gets the word joined: typesetters hyphenate
-// far more words than writers break at their own hyphens.
+// beside "long-" "term"). Both parts being words says nothing: TeX breaks
+// "be-come" and "an-other" there. A document that says nothing either way
+// gets the word joined: typesetters hyphenate far more words than writers
+// break at their own hyphens.
 bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, const HyphenEvidence* evidence) {
   if (head.find('-') != std::string_view::npos) return true;
   if (evidence == nullptr) return false;
   const std::string h = LowerAscii(head), t = LowerAscii(tail);
   if (evidence->words.count(h + "-" + t)) return true;
   if (evidence->words.count(h + t)) return false;
-  return evidence->tails.count(t) || evidence->heads.count(h) ||
-         (evidence->words.count(h) && evidence->words.count(t));
+  return evidence->tails.count(t) || evidence->heads.count(h);
 }
 
 // Appends piece to text: without a space between Han, without the hyphen
@@ -814,6 +814,30 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
   }
   const double body_size = Median(sizes);
   const double body_width = Median(widths);
+  // Each column's left margin: the leftmost start that a few of its lines
+  // share (most may be indented first lines: short paragraphs). A block
+  // set in from it (lines that each open a paragraph, as atop a page) has
+  // its lines' indents measured from the margin.
+  std::map<Column, double> margin;
+  {
+    std::map<Column, std::map<long, int>> starts;
+    std::map<Column, int> lines;
+    for (const Placed& b : order) {
+      for (const PdfLine& line : b.block->lines) {
+        ++starts[b.column][std::lround(line.box.x0)];
+        ++lines[b.column];
+      }
+    }
+    for (const auto& [column, count] : starts) {
+      const int few = std::max(2, lines[column] / 20);
+      for (const auto& [x, n] : count) {
+        if (n >= few) {
+          margin[column] = static_cast<double>(x);
+          break;
+        }
+      }
+    }
+  }
   // Footnotes are set apart, to follow the article: at the page's foot
   // they would cut a sentence that runs on over the page break.
   std::vector<std::string> notes;
@@ -870,7 +894,9 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       // (LaTeX, a Chinese two-character indent) or set lower than the
       // block's lines are set apart (space between paragraphs), after a
       // sentence's end.
-      const double indent = line.box.x0 - b.block->box.x0;
+      const auto left = margin.find(b.column);
+      const double indent =
+          line.box.x0 - (left == margin.end() ? b.block->box.x0 : std::min(b.block->box.x0, left->second + 0.5));
       const double size = LineSize(line);
       const bool lower = l > 0 && line.box.y0 - b.block->lines[l - 1].box.y0 > pitch + 0.25 * size;
       if (l > 0 && ((indent > 0.8 * size && indent < 4.5 * size) || lower) && EndsSentence(paragraph)) {

@@ -228,12 +228,13 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"a compound, harbour-authority-", "approved, keeps it."}, "a compound, harbour-authority-approved, keeps it."},
       {{"ends with a dash -", "and goes on."}, "ends with a dash - and goes on."},
       // A line-end hyphen the document shows to be the writer's: the word
-      // with its hyphen elsewhere, a compound of the same tail or head, or
-      // both parts as words; one it shows to be the typesetter's (the word
-      // whole elsewhere) goes.
+      // with its hyphen elsewhere, or a compound of the same tail or head;
+      // one it shows to be the typesetter's (the word whole elsewhere), or
+      // says nothing of, goes, though both parts be words.
       {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
       {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
-      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a low-interest loan."},
+      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a lowinterest loan."},
+      {{"we come to be here, an other be-", "come."}, "we come to be here, an other become."},
       {{"the information desk gave infor-", "mation out."}, "the information desk gave information out."},
       {{"Name of the Town-", "Hall kept."}, "Name of the Town- Hall kept."},
       {{"\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80", "\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
@@ -288,6 +289,18 @@ TEST(PdfLayoutTest, AnIndentedLineAfterASentenceStartsAParagraph) {
 }
 
 // Paragraphs set apart by space that pdftotext kept in one block.
+TEST(PdfLayoutTest, LinesSetInFromTheMarginAfterSentenceEndsAreParagraphs) {
+  // Page two opens with three paragraphs of a line each, every line
+  // indented, so that pdftotext's block starts where they do.
+  const std::string one = Block(50, 100, {"The ferry will run again from May, the", "harbour authority said on Tuesday."});
+  const std::string two = Block(70, 60, {"Tickets will cost the same as before.", "Crews have agreed to the new roster.",
+                                         "The first boat sails at six a.m."});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
+            "The ferry will run again from May, the harbour authority said on Tuesday.\n"
+            "Tickets will cost the same as before.\nCrews have agreed to the new roster.\n"
+            "The first boat sails at six a.m.");
+}
+
 TEST(PdfLayoutTest, ALineSetLowerAfterASentenceStartsAParagraph) {
   const std::vector<std::pair<double, std::string>> lines = {
       {100, "The first paragraph runs over two lines of the same"},
