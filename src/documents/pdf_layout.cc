@@ -532,6 +532,46 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
   }
 }
 
+// Splits the blocks of one line that cross the middle of a page at a gap
+// there, when three or more do and their gaps share a stripe as above:
+// with lines set far apart (Chinese documents often are) pdftotext makes
+// every line a block, and runs the two columns' lines together.
+void SplitLinesAtGutter(double middle, double slack, std::vector<PdfBlock>* blocks) {
+  std::vector<std::pair<std::size_t, std::size_t>> cuts;  // block, word
+  double from = -1e300, to = 1e300;
+  std::vector<double> sizes;
+  for (std::size_t b = 0; b < blocks->size(); ++b) {
+    PdfBlock& block = (*blocks)[b];
+    if (block.lines.size() != 1) continue;
+    PdfLine& line = block.lines.front();
+    if (line.box.x0 >= middle - slack || line.box.x1 <= middle + slack) continue;
+    std::stable_sort(line.words.begin(), line.words.end(),
+                     [](const PdfWord& x, const PdfWord& y) { return x.box.x0 < y.box.x0; });
+    const Gap gap = GapNear(line, middle, slack);
+    if (gap.word == 0) continue;
+    from = std::max(from, gap.from);
+    to = std::min(to, gap.to);
+    sizes.push_back(LineSize(line));
+    cuts.push_back({b, gap.word});
+  }
+  if (cuts.size() < 3 || to - from < 0.35 * Median(sizes)) return;
+  std::vector<PdfBlock> out;
+  std::size_t next = 0;
+  for (std::size_t b = 0; b < blocks->size(); ++b) {
+    if (next < cuts.size() && cuts[next].first == b) {
+      const std::vector<PdfWord>& words = (*blocks)[b].lines.front().words;
+      const auto at = words.begin() + static_cast<std::ptrdiff_t>(cuts[next++].second);
+      for (PdfLine line : {LineOf({words.begin(), at}), LineOf({at, words.end()})}) {
+        const PdfBox box = line.box;
+        out.push_back({box, {std::move(line)}});
+      }
+    } else {
+      out.push_back(std::move((*blocks)[b]));
+    }
+  }
+  *blocks = std::move(out);
+}
+
 std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
   std::vector<PdfPage> out;
   for (const PdfPage& page : pages) {
@@ -539,6 +579,7 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
     for (const PdfBlock& block : page.blocks) {
       AppendSplitAtGutter(block, page.width / 2, page.width * 0.02, &split.blocks);
     }
+    SplitLinesAtGutter(page.width / 2, page.width * 0.02, &split.blocks);
     out.push_back(std::move(split));
   }
   return out;
@@ -696,14 +737,16 @@ bool EndsSentence(std::string_view text) {
   return false;
 }
 
-// A line of nothing but closing quotes and brackets (”, ’, 」, 』, ）, ", ', )):
-// the end of the line before, wrapped.
+// A line of nothing but closing quotes and brackets (”, ’, 」, 』, ）, ", ', ))
+// and stops (。，、；：！？ . , ; : ! ?): the end of the line before, wrapped.
 bool IsClosingOnly(std::string_view text) {
   if (text.empty()) return false;
   while (!text.empty()) {
     bool found = false;
-    for (std::string_view mark : {"\xE2\x80\x9D", "\xE2\x80\x99", "\xE3\x80\x8D", "\xE3\x80\x8F",
-                                  "\xEF\xBC\x89", "\"", "'", ")"}) {
+    for (std::string_view mark :
+         {"\xE2\x80\x9D", "\xE2\x80\x99", "\xE3\x80\x8D", "\xE3\x80\x8F", "\xEF\xBC\x89", "\"", "'", ")",
+          "\xE3\x80\x82", "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9B", "\xEF\xBC\x9A", "\xEF\xBC\x81",
+          "\xEF\xBC\x9F", ".", ",", ";", ":", "!", "?"}) {
       if (text.starts_with(mark)) {
         text.remove_prefix(mark.size());
         found = true;
@@ -781,6 +824,25 @@ std::string FootnoteText(const PdfBlock& block) {
   return text;
 }
 
+// Whether block b goes on with the paragraph that ends block a, as one
+// line of a paragraph goes on from the last (documents set with wide line
+// spacing get a block a line): right under it in the same column, a's last
+// line reaching the column's right margin, b's first line starting at the
+// left one.
+bool Continues(const Placed& a, const Placed& b, const std::map<Column, double>& margin,
+               const std::map<Column, double>& right_margin) {
+  if (a.page != b.page || a.column != b.column || a.block->lines.empty() || b.block->lines.empty()) return false;
+  const auto left = margin.find(b.column);
+  const auto right = right_margin.find(b.column);
+  if (left == margin.end() || right == right_margin.end()) return false;
+  const PdfLine& last = a.block->lines.back();
+  const PdfLine& first = b.block->lines.front();
+  const double size = LineSize(first);
+  const double gap = b.block->box.y0 - a.block->box.y1;
+  return gap > -0.2 * size && gap < size && last.box.x1 >= right->second - size &&
+         first.box.x0 <= left->second + 0.5 * size;
+}
+
 }  // namespace
 
 PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
@@ -818,7 +880,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
   // share (most may be indented first lines: short paragraphs). A block
   // set in from it (lines that each open a paragraph, as atop a page) has
   // its lines' indents measured from the margin.
-  std::map<Column, double> margin;
+  std::map<Column, double> margin, right_margin;
   {
     std::map<Column, std::map<long, int>> starts;
     std::map<Column, int> lines;
@@ -833,6 +895,20 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       for (const auto& [x, n] : count) {
         if (n >= few) {
           margin[column] = static_cast<double>(x);
+          break;
+        }
+      }
+    }
+    // And its right margin: the rightmost end that a few lines share.
+    std::map<Column, std::map<long, int>> ends;
+    for (const Placed& b : order) {
+      for (const PdfLine& line : b.block->lines) ++ends[b.column][std::lround(line.box.x1)];
+    }
+    for (const auto& [column, count] : ends) {
+      const int few = std::max(2, lines[column] / 20);
+      for (auto at = count.rbegin(); at != count.rend(); ++at) {
+        if (at->second >= few) {
+          right_margin[column] = static_cast<double>(at->first);
           break;
         }
       }
@@ -877,7 +953,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     // column break in mid-sentence.
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
-    if (!(moved && !EndsSentence(paragraph))) end_paragraph();
+    if (!((moved || Continues(order[i - 1], b, margin, right_margin)) && !EndsSentence(paragraph))) end_paragraph();
     // A block narrower than the body's (a paragraph or two on a page of
     // their own) is measured against the body's width.
     const double block_width = std::max(Width(b.block->box), body_width);
