@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -324,6 +325,44 @@ bool IsPageNumberKey(std::string_view key) {
   return false;
 }
 
+// The lines (block, line) of the top (or bottom) row of page, when one of
+// them, at the row's left or right end, is the page's own number, and the
+// row stands apart from the text by a line's height or more: a running
+// header or footer ("1 Introduction ... 2") on one page of a document too
+// short for it to repeat. Empty otherwise.
+std::vector<std::pair<std::size_t, std::size_t>> NumberedEdgeRow(const PdfPage& page, std::size_t number,
+                                                                  double body_size, bool top) {
+  std::vector<std::pair<std::size_t, std::size_t>> row;
+  const PdfLine* edge = nullptr;
+  for (const PdfBlock& block : page.blocks) {
+    for (const PdfLine& line : block.lines) {
+      if (edge == nullptr || (top ? line.box.y0 < edge->box.y0 : line.box.y1 > edge->box.y1)) edge = &line;
+    }
+  }
+  if (edge == nullptr) return {};
+  const double middle = (edge->box.y0 + edge->box.y1) / 2;
+  double x0 = 1e300, x1 = -1e300, inner = top ? -1e300 : 1e300, beyond = top ? 1e300 : -1e300;
+  std::string_view left, right;
+  for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+    for (std::size_t l = 0; l < page.blocks[b].lines.size(); ++l) {
+      const PdfLine& line = page.blocks[b].lines[l];
+      const double centre = (line.box.y0 + line.box.y1) / 2;
+      if (centre >= edge->box.y0 && centre <= edge->box.y1) {
+        row.push_back({b, l});
+        inner = top ? std::max(inner, line.box.y1) : std::min(inner, line.box.y0);
+        if (line.box.x0 < x0 && !line.words.empty()) x0 = line.box.x0, left = line.words.front().text;
+        if (line.box.x1 > x1 && !line.words.empty()) x1 = line.box.x1, right = line.words.back().text;
+      } else if (top ? centre > middle : centre < middle) {
+        beyond = top ? std::min(beyond, line.box.y0) : std::max(beyond, line.box.y1);
+      }
+    }
+  }
+  const std::string n = std::to_string(number);
+  const double apart = top ? beyond - inner : inner - beyond;
+  if ((left != n && right != n) || apart < body_size || row.size() == 1) return {};
+  return row;
+}
+
 // The two highest (and lowest) lines of a page may be a header (footer).
 constexpr std::size_t kEdgeLines = 2;
 
@@ -337,6 +376,7 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
     std::string key;
   };
   std::vector<std::vector<At>> candidates(pages.size() * 2);
+  std::vector<std::optional<At>> ends(pages.size() * 2);  // each page's highest and lowest line
   std::map<std::pair<int, std::string>, std::set<std::size_t>> pages_of;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     std::vector<std::pair<std::size_t, std::size_t>> all;
@@ -347,6 +387,12 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
       return pages[p].blocks[at.first].lines[at.second].box.y0;
     };
     std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return top(a) < top(b); });
+    if (!all.empty()) {
+      for (int edge = 0; edge < 2; ++edge) {
+        const auto [b, l] = edge == 0 ? all.front() : all.back();
+        ends[p * 2 + edge] = {b, l, FurnitureKey(LineText(pages[p].blocks[b].lines[l]))};
+      }
+    }
     for (int edge = 0; edge < 2; ++edge) {
       for (std::size_t k = 0; k < kEdgeLines && k < all.size(); ++k) {
         const auto [b, l] = edge == 0 ? all[k] : all[all.size() - 1 - k];
@@ -402,8 +448,11 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
     // A page number at the very foot (or top) of a page, though the other
     // pages number theirs another way (a title page's bare "1").
     for (int edge = 0; edge < 2; ++edge) {
-      const std::vector<At>& at = candidates[p * 2 + edge];
-      if (!at.empty() && IsPageNumberKey(at.front().key)) drop.insert({at.front().block, at.front().line});
+      const std::optional<At>& at = ends[p * 2 + edge];
+      if (at && IsPageNumberKey(at->key)) drop.insert({at->block, at->line});
+    }
+    for (bool top : {true, false}) {
+      for (const auto& at : NumberedEdgeRow(pages[p], p + 1, body_size, top)) drop.insert(at);
     }
     *lines += static_cast<int>(drop.size());
     PdfPage page{pages[p].width, pages[p].height, {}};
@@ -533,9 +582,10 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
 }
 
 // Splits the blocks of one line that cross the middle of a page at a gap
-// there, when three or more do and their gaps share a stripe as above:
-// with lines set far apart (Chinese documents often are) pdftotext makes
-// every line a block, and runs the two columns' lines together.
+// there, when their gaps share a stripe as above and three or more do or
+// the page has blocks of two columns besides: with lines set far apart
+// (Chinese documents often are) pdftotext makes every line a block, and
+// runs the two columns' lines together.
 void SplitLinesAtGutter(double middle, double slack, std::vector<PdfBlock>* blocks) {
   std::vector<std::pair<std::size_t, std::size_t>> cuts;  // block, word
   double from = -1e300, to = 1e300;
@@ -554,7 +604,13 @@ void SplitLinesAtGutter(double middle, double slack, std::vector<PdfBlock>* bloc
     sizes.push_back(LineSize(line));
     cuts.push_back({b, gap.word});
   }
-  if (cuts.size() < 3 || to - from < 0.35 * Median(sizes)) return;
+  int in_left = 0, in_right = 0;
+  for (const PdfBlock& block : *blocks) {
+    if (block.box.x1 <= middle + slack) ++in_left;
+    if (block.box.x0 >= middle - slack) ++in_right;
+  }
+  const bool two_columns = in_left >= 2 && in_right >= 2;
+  if (cuts.empty() || (cuts.size() < 3 && !two_columns) || to - from < 0.35 * Median(sizes)) return;
   std::vector<PdfBlock> out;
   std::size_t next = 0;
   for (std::size_t b = 0; b < blocks->size(); ++b) {
@@ -607,8 +663,50 @@ bool IsLoneMarker(const PdfLine& line, const PdfBlock& block) {
   return false;
 }
 
+// Whether block, a line alone, goes on the first line of next: on the
+// same line, right before it, and not
+// across the middle of the page (the gutter). pdftotext sets a note's
+// number or a heading's apart from the text when their baselines differ,
+// and may give the two in either order.
+bool SameLineBefore(const PdfBlock& block, const PdfBlock& next, double middle) {
+  if (block.lines.size() != 1 || next.lines.empty()) return false;
+  const PdfBox& before = block.box;
+  const PdfBox& first = next.lines.front().box;
+  const double size = LineSize(next.lines.front());
+  const double overlap = std::min(before.y1, first.y1) - std::max(before.y0, first.y0);
+  const bool marker = block.lines.front().words.size() == 1 && IsMarkerText(block.lines.front().words.front().text);
+  return (marker || next.lines.size() == 1) && overlap > 0.5 * std::min(Height(before), Height(first)) &&
+         first.x0 - before.x1 > -0.2 * size && first.x0 - before.x1 < 1.5 * size &&
+         !(before.x1 < middle && first.x0 > middle);
+}
+
 std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
   for (PdfPage& page : pages) {
+    // A line set apart goes into the block it starts.
+    // A line set apart goes into the block it starts: the next one, or
+    // for a marker alone (pdftotext may give it far from its note) any.
+    std::vector<bool> merged(page.blocks.size(), false);
+    for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+      const PdfBlock& block = page.blocks[b];
+      const bool marker = block.lines.size() == 1 && block.lines.front().words.size() == 1 &&
+                          IsMarkerText(block.lines.front().words.front().text);
+      const std::size_t from = marker ? 0 : b + 1;
+      const std::size_t to = marker ? page.blocks.size() : std::min(b + 2, page.blocks.size());
+      for (std::size_t n = from; n < to; ++n) {
+        if (n == b || merged[n] || !SameLineBefore(block, page.blocks[n], page.width / 2)) continue;
+        PdfLine& first = page.blocks[n].lines.front();
+        first.words.insert(first.words.begin(), block.lines.front().words.begin(), block.lines.front().words.end());
+        first.box = Around(first.box, block.box);
+        page.blocks[n].box = Around(page.blocks[n].box, block.box);
+        merged[b] = true;
+        break;
+      }
+    }
+    std::vector<PdfBlock> blocks;
+    for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+      if (!merged[b]) blocks.push_back(std::move(page.blocks[b]));
+    }
+    page.blocks = std::move(blocks);
     for (PdfBlock& block : page.blocks) {
       std::vector<PdfLine> kept;
       for (const PdfLine& line : block.lines) {
@@ -683,6 +781,7 @@ struct Placed {
   const PdfBlock* block;
   std::size_t page;
   Column column;
+  Column half = Column::kBoth;  // where the block lies on its page, whatever the page's columns
 };
 
 // The blocks of a page in reading order. On a page with blocks in both
@@ -700,10 +799,17 @@ void AppendInReadingOrder(const PdfPage& page, std::size_t p, std::vector<Placed
     Column column = Column::kBoth;
     if (block.box.x1 <= middle + slack) column = Column::kLeft, left = true;
     else if (block.box.x0 >= middle - slack) column = Column::kRight, right = true;
-    blocks.push_back({&block, p, column});
+    blocks.push_back({&block, p, column, column});
   }
   if (!(left && right)) {
-    for (Placed& b : blocks) b.column = Column::kBoth;
+    // A page of one column; or of two whose blocks all lie in one half (a
+    // last page, the right column empty): their half is kept for margins.
+    const bool one_half = std::all_of(blocks.begin(), blocks.end(),
+                                      [&](const Placed& b) { return b.column == blocks.front().column; });
+    for (Placed& b : blocks) {
+      b.half = one_half ? b.column : Column::kBoth;
+      b.column = Column::kBoth;
+    }
     out->insert(out->end(), blocks.begin(), blocks.end());
     return;
   }
@@ -818,6 +924,9 @@ bool IsFootnote(const PdfBlock& block, const PdfPage& page, double body_size) {
 std::string FootnoteText(const PdfBlock& block) {
   std::string text;
   for (const PdfLine& line : block.lines) AppendJoined(&text, LineText(line));
+  // A raised number, left out of the line as a marker, is the note's own.
+  const std::string& mark = block.lines.front().words.front().text;
+  if (IsMarkerText(mark) && !text.starts_with(mark)) text = mark + " " + text;
   std::size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) ++digits;
   if (digits > 0 && digits < text.size() && text[digits] != ' ') text.insert(digits, " ");
@@ -831,9 +940,12 @@ std::string FootnoteText(const PdfBlock& block) {
 // left one.
 bool Continues(const Placed& a, const Placed& b, const std::map<Column, double>& margin,
                const std::map<Column, double>& right_margin) {
-  if (a.page != b.page || a.column != b.column || a.block->lines.empty() || b.block->lines.empty()) return false;
-  const auto left = margin.find(b.column);
-  const auto right = right_margin.find(b.column);
+  if (a.page != b.page || a.column != b.column || a.half != b.half || a.block->lines.empty() ||
+      b.block->lines.empty()) {
+    return false;
+  }
+  const auto left = margin.find(b.half);
+  const auto right = right_margin.find(b.half);
   if (left == margin.end() || right == right_margin.end()) return false;
   const PdfLine& last = a.block->lines.back();
   const PdfLine& first = b.block->lines.front();
@@ -886,8 +998,8 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     std::map<Column, int> lines;
     for (const Placed& b : order) {
       for (const PdfLine& line : b.block->lines) {
-        ++starts[b.column][std::lround(line.box.x0)];
-        ++lines[b.column];
+        ++starts[b.half][std::lround(line.box.x0)];
+        ++lines[b.half];
       }
     }
     for (const auto& [column, count] : starts) {
@@ -902,7 +1014,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     // And its right margin: the rightmost end that a few lines share.
     std::map<Column, std::map<long, int>> ends;
     for (const Placed& b : order) {
-      for (const PdfLine& line : b.block->lines) ++ends[b.column][std::lround(line.box.x1)];
+      for (const PdfLine& line : b.block->lines) ++ends[b.half][std::lround(line.box.x1)];
     }
     for (const auto& [column, count] : ends) {
       const int few = std::max(2, lines[column] / 20);
@@ -970,7 +1082,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       // (LaTeX, a Chinese two-character indent) or set lower than the
       // block's lines are set apart (space between paragraphs), after a
       // sentence's end.
-      const auto left = margin.find(b.column);
+      const auto left = margin.find(b.half);
       const double indent =
           line.box.x0 - (left == margin.end() ? b.block->box.x0 : std::min(b.block->box.x0, left->second + 0.5));
       const double size = LineSize(line);

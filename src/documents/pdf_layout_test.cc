@@ -388,6 +388,71 @@ TEST(PdfLayoutTest, FindsAFootnoteRunIntoAColumnsBlock) {
             "1 Figures from the annual report.");
 }
 
+// A block of the given lines, each a line of words at (x, y + i * pitch).
+std::string BlockOfLines(const std::vector<std::vector<W>>& lines) {
+  double x0 = 1e9, y0 = 1e9, x1 = 0, y1 = 0;
+  std::string inner;
+  for (const std::vector<W>& words : lines) {
+    for (const W& w : words) {
+      x0 = std::min(x0, w.x);
+      y0 = std::min(y0, w.y);
+      x1 = std::max(x1, w.x + 6.0 * static_cast<double>(w.text.size()));
+      y1 = std::max(y1, w.y + w.h);
+    }
+    inner += Line(words);
+  }
+  return "<block xMin=\"" + std::to_string(x0) + "\" yMin=\"" + std::to_string(y0) + "\" xMax=\"" +
+         std::to_string(x1) + "\" yMax=\"" + std::to_string(y1) + "\">\n" + inner + "</block>\n";
+}
+
+TEST(PdfLayoutTest, LinesSetFarApartAreReadAsParagraphsAndColumns) {
+  // Lines 16 points apart: pdftotext makes each a block, and on a page of
+  // two columns runs the columns' lines together, 20 points of gutter
+  // between them.
+  const std::vector<std::string> left = {"The harbour authority said that the late",
+                                         "ferries will run again from May, and the", "crews agreed."};
+  const std::vector<std::string> right = {"Crews have agreed to the new roster when",
+                                          "a long debate in the town hall on Monday", "night ended."};
+  std::string two, one;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double y = 100 + 16.0 * static_cast<double>(i);
+    std::vector<W> words = Words(50, y, 10, left[i]);
+    for (const W& w : Words(310, y, 10, right[i])) words.push_back(w);
+    two += BlockOfLines({words});
+    one += BlockOfLines({Words(50, y, 10, left[i])});
+  }
+  one += BlockOfLines({Words(70, 148, 10, "A new paragraph, indented.")});
+  EXPECT_EQ(Arrange(Doc(Page(two))).text,
+            "The harbour authority said that the late ferries will run again from May, and the crews agreed.\n"
+            "Crews have agreed to the new roster when a long debate in the town hall on Monday night ended.");
+  EXPECT_EQ(Arrange(Doc(Page(one))).text,
+            "The harbour authority said that the late ferries will run again from May, and the crews agreed.\n"
+            "A new paragraph, indented.");
+}
+
+TEST(PdfLayoutTest, JoinsPiecesOfALinePdftotextSetApart) {
+  // A heading's number given after the heading, a note's number far from
+  // the note, a stop wrapped onto a block of its own.
+  const std::string page =
+      Block(50, 40, {"The new timetable"}) + Block(70, 60, {"Progress"}, 12) + BlockOfLines({{{50, 61, 12, "2"}}}) +
+      Block(50, 100, {"The ferries will run again from May, the harbour authority said on Tuesday"}) +
+      Block(50, 112, {"."}) + BlockOfLines({{{50, 700, 5, "1"}}}) + Block(50, 300, {"Something else here."}) +
+      Block(56, 701, {"Figures from the annual report."}, 7);
+  EXPECT_EQ(Arrange(Doc(Page(page))).text,
+            "The new timetable\n2 Progress\nThe ferries will run again from May, the harbour authority said on Tuesday.\n"
+            "Something else here.\n1 Figures from the annual report.");
+}
+
+TEST(PdfLayoutTest, LeavesOutARunningHeadOnlyOnePageCarriesAndAPageNumberBelowTwoLines) {
+  // Page two's head: the section and the page's number, apart from the text.
+  const std::string one = Block(50, 100, {"The ferries will run again from May, the harbour", "authority said."}) +
+                          Block(300, 780, {"1"});
+  const std::string two = Block(50, 40, {"1 Progress"}) + Block(540, 40, {"2"}) +
+                          Block(50, 80, {"Tickets cost the same."}) + Block(300, 780, {"2"});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
+            "The ferries will run again from May, the harbour authority said.\nTickets cost the same.");
+}
+
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
   EXPECT_EQ(Arrange(Doc(Page("") + Page(""))).words, 0);
   EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, {"two words"})))).words, 2);
