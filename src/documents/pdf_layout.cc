@@ -643,16 +643,26 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
 
 // ---- Footnote markers and notes pdftotext set apart or ran in ----
 
-// Whether line is nothing but a footnote marker that pdftotext gave a line
-// of its own, raised within another line of block (it does so when the
-// marker is the only thing on its baseline, as in Chinese set without
-// spaces, and then puts it before the line it belongs to).
-bool IsLoneMarker(const PdfLine& line, const PdfBlock& block) {
+// pdftotext puts a marker (or a line) it sets apart within a few places of
+// the line (or block) it belongs to; looking no further keeps a page of
+// bare numbers (a table's) linear.
+constexpr std::size_t kNearby = 4;
+
+// Whether line l of block is nothing but a footnote marker that pdftotext
+// gave a line of its own, raised within a nearby line of block (it does so
+// when the marker is the only thing on its baseline, as in Chinese set
+// without spaces, and then puts it before the line it belongs to).
+
+bool IsLoneMarker(const PdfBlock& block, std::size_t l) {
+  const PdfLine& line = block.lines[l];
   for (const PdfWord& w : line.words) {
     if (!IsMarkerText(w.text)) return false;
   }
-  for (const PdfLine& other : block.lines) {
-    if (&other == &line || other.words.empty()) continue;
+  const std::size_t from = l > kNearby ? l - kNearby : 0;
+  const std::size_t to = std::min(block.lines.size(), l + kNearby + 1);
+  for (std::size_t o = from; o < to; ++o) {
+    const PdfLine& other = block.lines[o];
+    if (o == l || other.words.empty()) continue;
     const double size = LineSize(other);
     if (line.box.x0 >= other.box.x0 - size && line.box.x1 <= other.box.x1 + size &&
         line.box.y0 < other.box.y1 && line.box.y1 > other.box.y0 && Height(line.box) < 0.85 * size &&
@@ -684,14 +694,15 @@ std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
   for (PdfPage& page : pages) {
     // A line set apart goes into the block it starts.
     // A line set apart goes into the block it starts: the next one, or
-    // for a marker alone (pdftotext may give it far from its note) any.
+    // for a marker alone (pdftotext may give it some blocks from its
+    // note) one nearby.
     std::vector<bool> merged(page.blocks.size(), false);
     for (std::size_t b = 0; b < page.blocks.size(); ++b) {
       const PdfBlock& block = page.blocks[b];
       const bool marker = block.lines.size() == 1 && block.lines.front().words.size() == 1 &&
                           IsMarkerText(block.lines.front().words.front().text);
-      const std::size_t from = marker ? 0 : b + 1;
-      const std::size_t to = marker ? page.blocks.size() : std::min(b + 2, page.blocks.size());
+      const std::size_t from = marker && b > kNearby ? b - kNearby : marker ? 0 : b + 1;
+      const std::size_t to = std::min(page.blocks.size(), marker ? b + kNearby + 1 : b + 2);
       for (std::size_t n = from; n < to; ++n) {
         if (n == b || merged[n] || !SameLineBefore(block, page.blocks[n], page.width / 2)) continue;
         PdfLine& first = page.blocks[n].lines.front();
@@ -709,8 +720,8 @@ std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
     page.blocks = std::move(blocks);
     for (PdfBlock& block : page.blocks) {
       std::vector<PdfLine> kept;
-      for (const PdfLine& line : block.lines) {
-        if (line.words.empty() || !IsLoneMarker(line, block)) kept.push_back(line);
+      for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        if (block.lines[l].words.empty() || !IsLoneMarker(block, l)) kept.push_back(block.lines[l]);
       }
       block.lines = std::move(kept);
     }
