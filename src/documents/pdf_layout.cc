@@ -326,7 +326,7 @@ bool IsPageNumberKey(std::string_view key) {
 }
 
 // The lines (block, line) of the top (or bottom) row of page, when one of
-// them, at the row's left or right end, is the page's own number, and the
+// them, at the row's left or right end, is the page's own number alone, and the
 // row stands apart from the text by a line's height or more: a running
 // header or footer ("1 Introduction ... 2") on one page of a document too
 // short for it to repeat. Empty otherwise.
@@ -350,8 +350,11 @@ std::vector<std::pair<std::size_t, std::size_t>> NumberedEdgeRow(const PdfPage& 
       if (centre >= edge->box.y0 && centre <= edge->box.y1) {
         row.push_back({b, l});
         inner = top ? std::max(inner, line.box.y1) : std::min(inner, line.box.y0);
-        if (line.box.x0 < x0 && !line.words.empty()) x0 = line.box.x0, left = line.words.front().text;
-        if (line.box.x1 > x1 && !line.words.empty()) x1 = line.box.x1, right = line.words.back().text;
+        // A line of the number alone: a note opening with its number is no
+        // page's.
+        const std::string_view alone = line.words.size() == 1 ? std::string_view(line.words.front().text) : "";
+        if (line.box.x0 < x0) x0 = line.box.x0, left = alone;
+        if (line.box.x1 > x1) x1 = line.box.x1, right = alone;
       } else if (top ? centre > middle : centre < middle) {
         beyond = top ? std::min(beyond, line.box.y0) : std::max(beyond, line.box.y1);
       }
@@ -523,14 +526,28 @@ Gap GapNear(const PdfLine& line, double middle, double slack) {
   return widest;
 }
 
+// Whether a page has two or more blocks wholly in each half: a page of two
+// columns, where a line across the middle with a gap there is two lines.
+bool HasTwoColumns(const std::vector<PdfBlock>& blocks, double middle, double slack) {
+  int in_left = 0, in_right = 0;
+  for (const PdfBlock& block : blocks) {
+    if (block.box.x1 <= middle + slack) ++in_left;
+    if (block.box.x0 >= middle - slack) ++in_right;
+  }
+  return in_left >= 2 && in_right >= 2;
+}
+
 // Appends block to out, split into its left and right columns when
 // pdftotext ran two columns' lines together across the gutter (it does
-// when their baselines line up, as on Chinese pages of two columns): its
-// lines lie in one half or the other, or cross the middle at a gap, two or
-// more lines are in each column, and the gaps share a stripe over a third of the text's height wide (a full-width
-// stop at a line's end may reach into the gutter, so the stripe need not
-// hold the middle itself).
-void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, std::vector<PdfBlock>* out) {
+// when their baselines line up, as on Chinese pages of two columns, or a
+// footnote's line with the other column's): its lines lie in one half or
+// the other, or cross the middle at a gap, with two or more lines across
+// it or in one column (one will do on a page of two columns), and the gaps
+// share a stripe over a third of the
+// text's height wide (a full-width stop at a line's end may reach into the
+// gutter, so the stripe need not hold the middle itself).
+void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, bool two_columns,
+                         std::vector<PdfBlock>* out) {
   // The words of such a line may come right column first.
   PdfBlock block = original;
   for (PdfLine& line : block.lines) {
@@ -538,6 +555,7 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
                      [](const PdfWord& a, const PdfWord& b) { return a.box.x0 < b.box.x0; });
   }
   std::vector<std::size_t> cut(block.lines.size(), 0);
+  std::vector<std::size_t> unclear;  // lines across without a gap of their own
   double from = -1e300, to = 1e300;
   int across = 0, in_left = 0, in_right = 0;
   for (std::size_t l = 0; l < block.lines.size(); ++l) {
@@ -551,16 +569,57 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
       continue;
     }
     const Gap gap = GapNear(line, middle, slack);
+    if (gap.word == 0) {
+      unclear.push_back(l);
+      continue;
+    }
     from = std::max(from, gap.from);
     to = std::min(to, gap.to);
-    if (gap.word == 0 || to - from < 0.35 * LineSize(line)) {
+    if (to - from < 0.35 * LineSize(line)) {
       out->push_back(original);
       return;
     }
     cut[l] = gap.word;
     ++across;
   }
-  if (across + std::min(in_left, in_right) < 2 || across + in_left == 0 || across + in_right == 0) {
+  // A line whose gutter is no wider than the gaps between its words (a
+  // footnote's last word reaching into it) is cut where no word crosses
+  // the stripe the other lines leave.
+  for (std::size_t l : unclear) {
+    const std::vector<PdfWord>& words = block.lines[l].words;
+    for (std::size_t w = 1; across > 0 && w < words.size() && cut[l] == 0; ++w) {
+      if (words[w - 1].box.x1 <= to && words[w].box.x0 >= from) cut[l] = w;
+    }
+    if (cut[l] == 0) {
+      out->push_back(original);
+      return;
+    }
+  }
+  // With a single line across or in one column, the rest in the other,
+  // that line (or its part on that side) must be a note's smaller text
+  // beside the other column's.
+  const auto note_beside_column = [&] {
+    const bool left_few = in_left < in_right;
+    std::vector<double> sizes;
+    std::vector<double> few;
+    for (std::size_t l = 0; l < block.lines.size(); ++l) {
+      const std::vector<PdfWord>& words = block.lines[l].words;
+      if (cut[l] != 0) {
+        const auto at = words.begin() + static_cast<std::ptrdiff_t>(cut[l]);
+        few.push_back(LineSize(left_few ? LineOf({words.begin(), at}) : LineOf({at, words.end()})));
+      } else if ((block.lines[l].box.x1 <= middle + slack) == left_few) {
+        few.push_back(LineSize(block.lines[l]));
+      } else {
+        sizes.push_back(LineSize(block.lines[l]));
+      }
+    }
+    const double body = Median(sizes);
+    return std::all_of(few.begin(), few.end(), [&](double size) { return size < 0.85 * body; });
+  };
+  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && across > 0) ||
+                      (across + std::min(in_left, in_right) == 1 && std::max(in_left, in_right) >= 2 &&
+                       note_beside_column());
+  if (!enough || across + in_left == 0 || across + in_right == 0) {
     out->push_back(original);
     return;
   }
@@ -604,12 +663,7 @@ void SplitLinesAtGutter(double middle, double slack, std::vector<PdfBlock>* bloc
     sizes.push_back(LineSize(line));
     cuts.push_back({b, gap.word});
   }
-  int in_left = 0, in_right = 0;
-  for (const PdfBlock& block : *blocks) {
-    if (block.box.x1 <= middle + slack) ++in_left;
-    if (block.box.x0 >= middle - slack) ++in_right;
-  }
-  const bool two_columns = in_left >= 2 && in_right >= 2;
+  const bool two_columns = HasTwoColumns(*blocks, middle, slack);
   if (cuts.empty() || (cuts.size() < 3 && !two_columns) || to - from < 0.35 * Median(sizes)) return;
   std::vector<PdfBlock> out;
   std::size_t next = 0;
@@ -632,8 +686,9 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
   std::vector<PdfPage> out;
   for (const PdfPage& page : pages) {
     PdfPage split{page.width, page.height, {}};
+    const bool two_columns = HasTwoColumns(page.blocks, page.width / 2, page.width * 0.02);
     for (const PdfBlock& block : page.blocks) {
-      AppendSplitAtGutter(block, page.width / 2, page.width * 0.02, &split.blocks);
+      AppendSplitAtGutter(block, page.width / 2, page.width * 0.02, two_columns, &split.blocks);
     }
     SplitLinesAtGutter(page.width / 2, page.width * 0.02, &split.blocks);
     out.push_back(std::move(split));
@@ -648,15 +703,16 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
 // bare numbers (a table's) linear.
 constexpr std::size_t kNearby = 4;
 
-// Whether line l of block is nothing but a footnote marker that pdftotext
-// gave a line of its own, raised within a nearby line of block (it does so
-// when the marker is the only thing on its baseline, as in Chinese set
-// without spaces, and then puts it before the line it belongs to).
-
-bool IsLoneMarker(const PdfBlock& block, std::size_t l) {
+// The line of block that line l, nothing but a footnote marker that
+// pdftotext gave a line of its own, is raised within (a nearby one), or
+// npos when l is no such line. pdftotext does so when the marker is the
+// only thing on its baseline, as in Chinese set without spaces, and puts
+// it before or after the line it belongs to.
+std::size_t LineOfLoneMarker(const PdfBlock& block, std::size_t l) {
   const PdfLine& line = block.lines[l];
+  if (line.words.empty()) return std::string::npos;
   for (const PdfWord& w : line.words) {
-    if (!IsMarkerText(w.text)) return false;
+    if (!IsMarkerText(w.text)) return std::string::npos;
   }
   const std::size_t from = l > kNearby ? l - kNearby : 0;
   const std::size_t to = std::min(block.lines.size(), l + kNearby + 1);
@@ -667,10 +723,10 @@ bool IsLoneMarker(const PdfBlock& block, std::size_t l) {
     if (line.box.x0 >= other.box.x0 - size && line.box.x1 <= other.box.x1 + size &&
         line.box.y0 < other.box.y1 && line.box.y1 > other.box.y0 && Height(line.box) < 0.85 * size &&
         line.box.y1 < Baseline(other) - 0.15 * size) {
-      return true;
+      return o;
     }
   }
-  return false;
+  return std::string::npos;
 }
 
 // Whether block, a line alone, goes on the first line of next: on the
@@ -719,9 +775,22 @@ std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
     }
     page.blocks = std::move(blocks);
     for (PdfBlock& block : page.blocks) {
+      // A lone marker inside its line is left out; one at its start is a
+      // note's own number, and opens the line.
+      std::vector<bool> lone(block.lines.size(), false);
+      for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        const std::size_t o = LineOfLoneMarker(block, l);
+        if (o == std::string::npos) continue;
+        lone[l] = true;
+        PdfLine& owner = block.lines[o];
+        if (block.lines[l].box.x1 <= owner.box.x0 + 0.2 * LineSize(owner)) {
+          owner.words.insert(owner.words.begin(), block.lines[l].words.begin(), block.lines[l].words.end());
+          owner.box = Around(owner.box, block.lines[l].box);
+        }
+      }
       std::vector<PdfLine> kept;
       for (std::size_t l = 0; l < block.lines.size(); ++l) {
-        if (block.lines[l].words.empty() || !IsLoneMarker(block, l)) kept.push_back(block.lines[l]);
+        if (!lone[l]) kept.push_back(std::move(block.lines[l]));
       }
       block.lines = std::move(kept);
     }

@@ -430,6 +430,31 @@ TEST(PdfLayoutTest, LinesSetFarApartAreReadAsParagraphsAndColumns) {
             "A new paragraph, indented.");
 }
 
+TEST(PdfLayoutTest, SplitsANoteOrALineRunTogetherWithTheOtherColumn) {
+  // A note at the foot of the left column, its number a line of its own,
+  // and the right column's last line: pdftotext puts all three in the
+  // right column's block.
+  const std::string left = Block(50, 100, {"The harbour authority said on Tuesday that", "the late ferries run from May"});
+  const std::string right = BlockOfLines({Words(320, 100, 10, "and the crews agreed to the new roster."),
+                                          Words(320, 112, 10, "Tickets will cost the same as before."),
+                                          {{44, 698, 5, "1"}}, Words(50, 699, 7, "Figures from the annual report."),
+                                          Words(320, 697, 10, "The first boat sails at six.")});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The harbour authority said on Tuesday that the late ferries run from May and the crews agreed to "
+            "the new roster. Tickets will cost the same as before. The first boat sails at six.\n"
+            "1 Figures from the annual report.");
+  // On a page of two columns one line across the gutter is enough.
+  const std::string page = Block(50, 100, {"Left one."}) + Block(50, 130, {"Left two."}) +
+                           Block(320, 100, {"Right one."}) + Block(320, 130, {"Right two."}) +
+                           BlockOfLines({Words(320, 160, 10, "Right three goes on"), [] {
+                                           std::vector<W> words = Words(50, 172, 10, "Left three.");
+                                           for (const W& w : Words(320, 172, 10, "and ends here.")) words.push_back(w);
+                                           return words;
+                                         }()});
+  EXPECT_EQ(Arrange(Doc(Page(page))).text,
+            "Left one.\nLeft two.\nLeft three.\nRight one.\nRight two.\nRight three goes on and ends here.");
+}
+
 TEST(PdfLayoutTest, JoinsPiecesOfALinePdftotextSetApart) {
   // A heading's number given after the heading, a note's number far from
   // the note, a stop wrapped onto a block of its own.
