@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -703,6 +704,13 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
 // bare numbers (a table's) linear.
 constexpr std::size_t kNearby = 4;
 
+// Whether a marker's box lies within line, smaller and raised.
+bool RaisedIn(const PdfBox& mark, const PdfLine& line) {
+  const double size = LineSize(line);
+  return mark.x0 >= line.box.x0 - size && mark.x1 <= line.box.x1 + size && mark.y0 < line.box.y1 &&
+         mark.y1 > line.box.y0 && Height(mark) < 0.85 * size && mark.y1 < Baseline(line) - 0.15 * size;
+}
+
 // The line of block that line l, nothing but a footnote marker that
 // pdftotext gave a line of its own, is raised within (a nearby one), or
 // npos when l is no such line. pdftotext does so when the marker is the
@@ -719,12 +727,7 @@ std::size_t LineOfLoneMarker(const PdfBlock& block, std::size_t l) {
   for (std::size_t o = from; o < to; ++o) {
     const PdfLine& other = block.lines[o];
     if (o == l || other.words.empty()) continue;
-    const double size = LineSize(other);
-    if (line.box.x0 >= other.box.x0 - size && line.box.x1 <= other.box.x1 + size &&
-        line.box.y0 < other.box.y1 && line.box.y1 > other.box.y0 && Height(line.box) < 0.85 * size &&
-        line.box.y1 < Baseline(other) - 0.15 * size) {
-      return o;
-    }
+    if (RaisedIn(line.box, other)) return o;
   }
   return std::string::npos;
 }
@@ -759,7 +762,15 @@ std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
                           IsMarkerText(block.lines.front().words.front().text);
       const std::size_t from = marker && b > kNearby ? b - kNearby : marker ? 0 : b + 1;
       const std::size_t to = std::min(page.blocks.size(), marker ? b + kNearby + 1 : b + 2);
-      for (std::size_t n = from; n < to; ++n) {
+      for (std::size_t n = from; n < to && marker && !merged[b]; ++n) {
+        // A marker pdftotext made a block of its own, raised inside a line.
+        if (n == b || merged[n]) continue;
+        for (const PdfLine& line : page.blocks[n].lines) {
+          // (One at the line's start is its note's number: see below.)
+          if (RaisedIn(block.box, line) && block.box.x1 > line.box.x0 + 0.2 * LineSize(line)) merged[b] = true;
+        }
+      }
+      for (std::size_t n = from; n < to && !merged[b]; ++n) {
         if (n == b || merged[n] || !SameLineBefore(block, page.blocks[n], page.width / 2)) continue;
         PdfLine& first = page.blocks[n].lines.front();
         first.words.insert(first.words.begin(), block.lines.front().words.begin(), block.lines.front().words.end());
@@ -955,7 +966,7 @@ std::string_view BulletAt(std::string_view line) {
 // The title: the first lines of the first block on page one, in text
 // clearly larger than the body's; the title's lines are taken out of the
 // block (a block holding only the title is emptied).
-std::string TakeTitle(std::vector<Placed>* order, double body_size, std::vector<PdfBlock>* storage) {
+std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<PdfBlock>* storage) {
   if (order->empty() || order->front().page != 0) return "";
   const PdfBlock& first = *order->front().block;
   double largest = 0;
@@ -968,6 +979,21 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::vector<
   if (n == 0 || largest < 1.25 * body_size) return "";
   std::string title;
   for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i]));
+  // A title of several lines set far apart is a block a line: the blocks
+  // right under it in its size go on with it.
+  std::size_t k = 1;
+  for (double above = first.lines[n - 1].box.y1; n == first.lines.size() && k < order->size(); ++k) {
+    const PdfBlock& next = *(*order)[k].block;
+    if ((*order)[k].page != 0 || next.lines.empty() || next.box.y0 - above > largest ||
+        !std::all_of(next.lines.begin(), next.lines.end(),
+                     [&](const PdfLine& line) { return LineSize(line) >= 0.9 * largest; })) {
+      break;
+    }
+    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line));
+    above = next.box.y1;
+    storage->push_back({next.box, {}});
+    (*order)[k].block = &storage->back();
+  }
   storage->push_back({first.box, std::vector<PdfLine>(first.lines.begin() + n, first.lines.end())});
   order->front().block = &storage->back();
   return title;
@@ -1114,15 +1140,14 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     notes.push_back(FootnoteText(*b.block));
     return true;
   });
-  std::vector<PdfBlock> storage;
-  storage.reserve(1);
+  std::deque<PdfBlock> storage;  // blocks the title was taken from: their places stay
   article.title = TakeTitle(&order, body_size, &storage);
   std::size_t from = 0;
   if (!article.title.empty()) {
-    if (order.front().block->lines.empty()) ++from;
+    while (from < order.size() && order[from].page == 0 && order[from].block->lines.empty()) ++from;
     // The byline, and the date on lines of their own as LaTeX sets them,
     // each close under the one before.
-    double above = order.front().block->box.y1;
+    double above = order[from > 0 ? from - 1 : 0].block->box.y1;
     for (int taken = 0; taken < 3 && from < order.size() && order[from].page == 0; ++taken) {
       const PdfBlock& block = *order[from].block;
       if (!IsByline(block, body_size, body_width)) break;

@@ -71,6 +71,23 @@ std::string Doc(const std::string& pages, const std::string& title = "") {
 
 PdfArticle Arrange(const std::string& xhtml) { return ArrangePdfText(ParsePdfBoxes(xhtml)); }
 
+// A block of the given lines of words.
+std::string BlockOfLines(const std::vector<std::vector<W>>& lines) {
+  double x0 = 1e9, y0 = 1e9, x1 = 0, y1 = 0;
+  std::string inner;
+  for (const std::vector<W>& words : lines) {
+    for (const W& w : words) {
+      x0 = std::min(x0, w.x);
+      y0 = std::min(y0, w.y);
+      x1 = std::max(x1, w.x + 6.0 * static_cast<double>(w.text.size()));
+      y1 = std::max(y1, w.y + w.h);
+    }
+    inner += Line(words);
+  }
+  return "<block xMin=\"" + std::to_string(x0) + "\" yMin=\"" + std::to_string(y0) + "\" xMax=\"" +
+         std::to_string(x1) + "\" yMax=\"" + std::to_string(y1) + "\">\n" + inner + "</block>\n";
+}
+
 TEST(PdfLayoutTest, ParsesPagesBlocksLinesAndWordsWithTheirBoxes) {
   const PdfBoxes boxes =
       ParsePdfBoxes(Doc(Page(Block(50, 100, {"Tom &amp; Jerry", "go"})) + Page(""), "A &lt;b&gt; title"));
@@ -349,6 +366,16 @@ TEST(PdfLayoutTest, TakesAuthorAndDateLinesAndMovesFootnotesAfterTheArticle) {
             "1 Figures from the annual report.");
 }
 
+TEST(PdfLayoutTest, ATitleOfTwoBlocksIsOneTitle) {
+  // Lines set far apart: pdftotext gives each line of the title a block.
+  const std::string page = Block(60, 40, {"Harbour ferries return"}, 20) + Block(60, 66, {"after the winter"}, 20) +
+                           Block(50, 130, {"The harbour authority said on Tuesday that the late", "ferries will",
+                                           "run again."});
+  const PdfArticle article = Arrange(Doc(Page(page)));
+  EXPECT_EQ(article.title, "Harbour ferries return after the winter");
+  EXPECT_EQ(article.text, "The harbour authority said on Tuesday that the late ferries will run again.");
+}
+
 TEST(PdfLayoutTest, LeavesOutFootnoteMarkersButKeepsNumbersInTheText) {
   // "roster" with a raised marker "1", smaller and above the baseline; the
   // "12" of the text stays.
@@ -371,6 +398,10 @@ TEST(PdfLayoutTest, LeavesOutAMarkerGivenALineOfItsOwn) {
                             Line({{50 + 6 * static_cast<double>(second.size()), 110.5, 6, "1"}}) + Line(words) +
                             "</block>\n";
   EXPECT_EQ(Arrange(Doc(Page(block))).text, first + second + rest);
+  // Or a block of its own (reportlab's raised text), before the block.
+  const std::string apart = BlockOfLines({{{50 + 6 * static_cast<double>(second.size()), 110.5, 6, "1"}}}) +
+                            BlockOfLines({Words(50, 100, 10, first), words});
+  EXPECT_EQ(Arrange(Doc(Page(apart))).text, first + second + rest);
 }
 
 TEST(PdfLayoutTest, FindsAFootnoteRunIntoAColumnsBlock) {
@@ -386,23 +417,6 @@ TEST(PdfLayoutTest, FindsAFootnoteRunIntoAColumnsBlock) {
             "The harbour authority said the ferries will run again, and the crews who work the late shift on "
             "the busiest days agreed to the new roster. Tickets cost the same as before.\n"
             "1 Figures from the annual report.");
-}
-
-// A block of the given lines, each a line of words at (x, y + i * pitch).
-std::string BlockOfLines(const std::vector<std::vector<W>>& lines) {
-  double x0 = 1e9, y0 = 1e9, x1 = 0, y1 = 0;
-  std::string inner;
-  for (const std::vector<W>& words : lines) {
-    for (const W& w : words) {
-      x0 = std::min(x0, w.x);
-      y0 = std::min(y0, w.y);
-      x1 = std::max(x1, w.x + 6.0 * static_cast<double>(w.text.size()));
-      y1 = std::max(y1, w.y + w.h);
-    }
-    inner += Line(words);
-  }
-  return "<block xMin=\"" + std::to_string(x0) + "\" yMin=\"" + std::to_string(y0) + "\" xMax=\"" +
-         std::to_string(x1) + "\" yMax=\"" + std::to_string(y1) + "\">\n" + inner + "</block>\n";
 }
 
 TEST(PdfLayoutTest, LinesSetFarApartAreReadAsParagraphsAndColumns) {
