@@ -702,7 +702,7 @@ std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
 // pdftotext puts a marker (or a line) it sets apart within a few places of
 // the line (or block) it belongs to; looking no further keeps a page of
 // bare numbers (a table's) linear.
-constexpr std::size_t kNearby = 4;
+constexpr std::size_t kNearby = 8;
 
 // Whether a marker's box lies within line, smaller and raised.
 bool RaisedIn(const PdfBox& mark, const PdfLine& line) {
