@@ -1170,7 +1170,8 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     // column break in mid-sentence.
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
-    if (!((moved || Continues(order[i - 1], b, margin, right_margin)) && !EndsSentence(paragraph))) end_paragraph();
+    const bool goes_on = i > from && Continues(order[i - 1], b, margin, right_margin);
+    if (!((moved || goes_on) && !EndsSentence(paragraph))) end_paragraph();
     // A block narrower than the body's (a paragraph or two on a page of
     // their own) is measured against the body's width.
     const double block_width = std::max(Width(b.block->box), body_width);
