@@ -831,7 +831,8 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
         blocks.push_back(std::move(block));
         continue;
       }
-      PdfBlock note{block.lines[from].box, {block.lines.begin() + static_cast<std::ptrdiff_t>(from), block.lines.end()}};
+      PdfBlock note{block.lines[from].box,
+                    {block.lines.begin() + static_cast<std::ptrdiff_t>(from), block.lines.end()}};
       block.lines.resize(from);
       for (PdfBlock* part : {&block, &note}) {
         part->box = part->lines.front().box;

@@ -309,9 +309,10 @@ TEST(PdfLayoutTest, AnIndentedLineAfterASentenceStartsAParagraph) {
 TEST(PdfLayoutTest, LinesSetInFromTheMarginAfterSentenceEndsAreParagraphs) {
   // Page two opens with three paragraphs of a line each, every line
   // indented, so that pdftotext's block starts where they do.
-  const std::string one = Block(50, 100, {"The ferry will run again from May, the", "harbour authority said on Tuesday."});
-  const std::string two = Block(70, 60, {"Tickets will cost the same as before.", "Crews have agreed to the new roster.",
-                                         "The first boat sails at six a.m."});
+  const std::string one =
+      Block(50, 100, {"The ferry will run again from May, the", "harbour authority said on Tuesday."});
+  const std::string two = Block(
+      70, 60, {"Tickets will cost the same as before.", "Crews have agreed to the new roster.", "The first boat sails at six a.m."});
   EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
             "The ferry will run again from May, the harbour authority said on Tuesday.\n"
             "Tickets will cost the same as before.\nCrews have agreed to the new roster.\n"
@@ -390,7 +391,10 @@ TEST(PdfLayoutTest, LeavesOutFootnoteMarkersButKeepsNumbersInTheText) {
 TEST(PdfLayoutTest, LeavesOutAMarkerGivenALineOfItsOwn) {
   // Chinese set without spaces: pdftotext gives the raised "1" after
   // 这条线路全长 a line of its own, before the line it is raised in.
-  const std::string first = "\xE5\x85\xB1\xE8\xAE\xBE\xE8\xBD\xA6\xE7\xAB\x9921\xE5\xBA\xA7\xEF\xBC\x8C", second = "\xE8\xBF\x99\xE6\x9D\xA1\xE7\xBA\xBF\xE8\xB7\xAF\xE5\x85\xA8\xE9\x95\xBF", rest = "26.8\xE5\x85\xAC\xE9\x87\x8C\xE3\x80\x82";
+  // 共设车站21座， / 这条线路全长 / 26.8公里。
+  const std::string first = "\xE5\x85\xB1\xE8\xAE\xBE\xE8\xBD\xA6\xE7\xAB\x99" "21\xE5\xBA\xA7\xEF\xBC\x8C";
+  const std::string second = "\xE8\xBF\x99\xE6\x9D\xA1\xE7\xBA\xBF\xE8\xB7\xAF\xE5\x85\xA8\xE9\x95\xBF";
+  const std::string rest = "26.8\xE5\x85\xAC\xE9\x87\x8C\xE3\x80\x82";
   std::vector<W> words = Words(50, 112, 10, second);
   for (const W& w : Words(50 + 6 * static_cast<double>(second.size()) + 4, 112, 10, rest)) words.push_back(w);
   const std::string block = "<block xMin=\"50\" yMin=\"100\" xMax=\"300\" yMax=\"122\">\n" +
@@ -448,7 +452,8 @@ TEST(PdfLayoutTest, SplitsANoteOrALineRunTogetherWithTheOtherColumn) {
   // A note at the foot of the left column, its number a line of its own,
   // and the right column's last line: pdftotext puts all three in the
   // right column's block.
-  const std::string left = Block(50, 100, {"The harbour authority said on Tuesday that", "the late ferries run from May"});
+  const std::string left =
+      Block(50, 100, {"The harbour authority said on Tuesday that", "the late ferries run from May"});
   const std::string right = BlockOfLines({Words(320, 100, 10, "and the crews agreed to the new roster."),
                                           Words(320, 112, 10, "Tickets will cost the same as before."),
                                           {{44, 698, 5, "1"}}, Words(50, 699, 7, "Figures from the annual report."),
@@ -478,7 +483,8 @@ TEST(PdfLayoutTest, JoinsPiecesOfALinePdftotextSetApart) {
       Block(50, 112, {"."}) + BlockOfLines({{{50, 700, 5, "1"}}}) + Block(50, 300, {"Something else here."}) +
       Block(56, 701, {"Figures from the annual report."}, 7);
   EXPECT_EQ(Arrange(Doc(Page(page))).text,
-            "The new timetable\n2 Progress\nThe ferries will run again from May, the harbour authority said on Tuesday.\n"
+            "The new timetable\n2 Progress\n"
+            "The ferries will run again from May, the harbour authority said on Tuesday.\n"
             "Something else here.\n1 Figures from the annual report.");
 }
 
