@@ -3,8 +3,10 @@
 quillet-cli and compared with the articles they were made from.
 
     bench/pdf_set_bench.py [--build build] [--keep DIR] [--articles N] [--tools lo,tex,rl]
+                           [--corpus DIR]
 
-Makes, from each news article of bench/corpus (English and Chinese), a
+Makes, from each news article of bench/corpus (or of --corpus DIR, whose
+en_*.txt and zh_*.txt files are a title line, then a paragraph a line), a
 PDF with a running header, a page-numbered footer, a byline and date under
 the title and a footnote marked in mid-sentence, on A5 pages so that the
 article runs over two or three of them, in these ways:
@@ -13,6 +15,9 @@ article runs over two or three of them, in these ways:
   tex   LaTeX (pdflatex for English, xelatex with xeCJK for Chinese),
         \\maketitle, fancyhdr, hyphenation as TeX does it, one column
   tex2  the same, twocolumn
+  texd  LaTeX's defaults instead: article (ctexart for Chinese, with its
+        wide line spacing), A4, 11pt, \\maketitle, a page number at the
+        foot and no header; texd2 the same, twocolumn
   rl2   reportlab, two frames a page, STSong-Light for Chinese
 Then reads each with quillet-cli --show-text and counts, against the
 source:
@@ -226,6 +231,24 @@ def tex_source(article, columns):
         r"\end{document}", ""])
 
 
+def tex_default_source(article, columns):
+    """The same article as LaTeX sets it by default: article (ctexart for
+    Chinese, whose line spacing is wide), A4, 11pt, the plain page style
+    (a page number at the foot, no running header)."""
+    t = tex_escape
+    before, after = article.note_at
+    paragraphs = [t(p) for p in article.paragraphs]
+    paragraphs[1] = t(before) + r"\footnote{" + t(NOTE[article.lang]) + "}" + t(after)
+    options = "11pt,a4paper" + (",twocolumn" if columns == 2 else "")
+    document_class = "article" if article.lang == "en" else "ctexart"
+    return "\n".join([
+        rf"\documentclass[{options}]{{{document_class}}}",
+        rf"\title{{{t(article.title)}}}\author{{{t(article.author)}}}\date{{{t(article.date)}}}",
+        r"\begin{document}\maketitle",
+        "\n\n".join(paragraphs),
+        r"\end{document}", ""])
+
+
 def make_tex(articles, out, work):
     missing = []
     if not shutil.which("pdflatex"):
@@ -236,9 +259,11 @@ def make_tex(articles, out, work):
         engine = "pdflatex" if article.lang == "en" else "xelatex"
         if not shutil.which(engine):
             continue
-        for variant, columns in (("tex", 1), ("tex2", 2)):
+        for variant, columns, source in (("tex", 1, tex_source), ("tex2", 2, tex_source),
+                                         ("texd", 1, tex_default_source),
+                                         ("texd2", 2, tex_default_source)):
             name = f"{article.name}.{variant}"
-            (work / f"{name}.tex").write_text(tex_source(article, columns), encoding="utf-8")
+            (work / f"{name}.tex").write_text(source(article, columns), encoding="utf-8")
             done = subprocess.run([engine, "-interaction=nonstopmode", "-halt-on-error",
                                    f"{name}.tex"], cwd=work, capture_output=True, timeout=300)
             if done.returncode != 0:
@@ -321,7 +346,7 @@ def squeeze(text):
     return re.sub(r"[\s\-\u00ad\u2010]", "", text)
 
 
-FOOTER = {"en": re.compile(r"^(Page )?\d{1,2}$"), "zh": re.compile(r"^第 ?\d{1,2} ?页$")}
+FOOTER = {"en": re.compile(r"^(Page )?\d{1,2}$"), "zh": re.compile(r"^(第 ?\d{1,2} ?页|\d{1,2})$")}
 
 
 def is_furniture(line, lang):
@@ -410,13 +435,15 @@ def main():
     parser.add_argument("--articles", type=int, default=0,
                         help="this many articles of each language (default: all)")
     parser.add_argument("--tools", default="lo,tex,rl")
+    parser.add_argument("--corpus", default=str(SOURCE / "bench" / "corpus"),
+                        help="a folder of en_*.txt and zh_*.txt articles")
     options = parser.parse_args()
     cli = pathlib.Path(options.build) / "bin" / "quillet-cli"
     if not cli.exists():
         sys.exit(f"{cli} missing: build it first (make build)")
     articles = []
     for lang in ("en", "zh"):
-        paths = sorted((SOURCE / "bench" / "corpus").glob(f"{lang}_*.txt"))
+        paths = sorted(pathlib.Path(options.corpus).glob(f"{lang}_*.txt"))
         if options.articles:
             paths = paths[:options.articles]
         articles += [Article(path, n) for n, path in enumerate(paths)]
@@ -437,7 +464,7 @@ def main():
     print("|---" * (len(columns) + 1) + "|")
     totals = {}
     for article in articles:
-        for variant in ("lo", "lo2", "tex", "tex2", "rl2"):
+        for variant in ("lo", "lo2", "tex", "tex2", "texd", "texd2", "rl2"):
             pdf = out / f"{article.name}.{variant}.pdf"
             if not pdf.exists():
                 continue

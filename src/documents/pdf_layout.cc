@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -168,18 +170,82 @@ double LineSize(const PdfLine& line) {
 
 // A footnote marker: digits (or *, a dagger) set smaller than the line's
 // text and raised above its baseline.
-bool IsMarker(const PdfWord& word, double size, double baseline) {
-  if (word.text.empty() || word.text.size() > 3) return false;
-  for (char c : word.text) {
+bool IsMarkerText(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text) {
     if (!(c >= '0' && c <= '9') && c != '*') return false;
   }
-  return Height(word.box) < 0.85 * size && word.box.y1 < baseline - 0.15 * size;
+  return true;
+}
+
+double Baseline(const PdfLine& line) {
+  std::vector<double> bottoms;
+  for (const PdfWord& w : line.words) bottoms.push_back(w.box.y1);
+  return Median(bottoms);
+}
+
+bool IsMarker(const PdfWord& word, double size, double baseline) {
+  return IsMarkerText(word.text) && Height(word.box) < 0.85 * size && word.box.y1 < baseline - 0.15 * size;
+}
+
+// What a document says about its own hyphens: the words its lines hold
+// away from a line end (lower case, ASCII letters and hyphens), and the
+// first and last parts of the compounds among them ("long" and "term" of
+// "long-term").
+struct HyphenEvidence {
+  std::set<std::string> words, heads, tails;
+};
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The letters and hyphens of word, the punctuation around it left off.
+std::string_view Bare(std::string_view word) {
+  while (!word.empty() && !IsLetter(word.front())) word.remove_prefix(1);
+  while (!word.empty() && !IsLetter(word.back())) word.remove_suffix(1);
+  for (char c : word) {
+    if (!IsLetter(c) && c != '-') return "";
+  }
+  return word;
+}
+
+void AddEvidence(std::string_view word, HyphenEvidence* evidence) {
+  const std::string bare = LowerAscii(Bare(word));
+  if (bare.empty()) return;
+  evidence->words.insert(bare);
+  const std::size_t first = bare.find('-'), last = bare.rfind('-');
+  if (first == std::string::npos) return;
+  evidence->heads.insert(bare.substr(0, first));
+  evidence->tails.insert(bare.substr(last + 1));
+}
+
+// Whether the hyphen of head ending a line, before tail opening the next,
+// is the writer's ("long-" "term", "short-" "term") rather than a
+// typesetter's ("hos-" "pital"): head already a compound, or the document
+// holds the word with its hyphen, or holds neither it whole nor without
+// a hyphen but one of its parts in a compound of that shape ("short-term"
+// beside "long-" "term"). Both parts being words says nothing: TeX breaks
+// "be-come" and "an-other" there. A document that says nothing either way
+// gets the word joined: typesetters hyphenate far more words than writers
+// break at their own hyphens.
+bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, const HyphenEvidence* evidence) {
+  if (head.find('-') != std::string_view::npos) return true;
+  if (evidence == nullptr) return false;
+  const std::string h = LowerAscii(head), t = LowerAscii(tail);
+  if (evidence->words.count(h + "-" + t)) return true;
+  if (evidence->words.count(h + t)) return false;
+  return evidence->tails.count(t) || evidence->heads.count(h);
 }
 
 // Appends piece to text: without a space between Han, without the hyphen
-// of a word broken at a line end (kept, without a space, in a compound
-// that already holds one), with one space otherwise.
-void AppendJoined(std::string* text, std::string_view piece) {
+// of a word broken at a line end unless KeepsLineEndHyphen (kept, then,
+// without a space), with one space otherwise.
+void AppendJoined(std::string* text, std::string_view piece, const HyphenEvidence* evidence = nullptr) {
   if (piece.empty()) return;
   if (text->empty()) {
     *text = piece;
@@ -187,9 +253,13 @@ void AppendJoined(std::string* text, std::string_view piece) {
   }
   const std::size_t n = text->size();
   if (n >= 2 && text->back() == '-' && IsLetter((*text)[n - 2]) && IsLower(piece[0])) {
-    const std::size_t word_from = text->find_last_of(' ') == std::string::npos ? 0 : text->find_last_of(' ') + 1;
-    const bool compound = text->find('-', word_from) < n - 1;
-    if (!compound) text->pop_back();
+    const std::size_t space = text->find_last_of(' ');
+    const std::size_t word_from = space == std::string::npos ? 0 : space + 1;
+    std::string_view head = std::string_view(*text).substr(word_from, n - 1 - word_from);
+    while (!head.empty() && !IsLetter(head.front())) head.remove_prefix(1);
+    std::size_t tail_size = 0;
+    while (tail_size < piece.size() && IsLetter(piece[tail_size])) ++tail_size;
+    if (!KeepsLineEndHyphen(head, piece.substr(0, tail_size), evidence)) text->pop_back();
     *text += piece;
     return;
   }
@@ -205,9 +275,7 @@ void AppendJoined(std::string* text, std::string_view piece) {
 // The words of line, footnote markers left out.
 std::string LineText(const PdfLine& line) {
   const double size = LineSize(line);
-  std::vector<double> bottoms;
-  for (const PdfWord& w : line.words) bottoms.push_back(w.box.y1);
-  const double baseline = Median(bottoms);
+  const double baseline = Baseline(line);
   std::string text;
   for (const PdfWord& w : line.words) {
     if (line.words.size() > 1 && IsMarker(w, size, baseline)) continue;
@@ -258,6 +326,47 @@ bool IsPageNumberKey(std::string_view key) {
   return false;
 }
 
+// The lines (block, line) of the top (or bottom) row of page, when one of
+// them, at the row's left or right end, is the page's own number alone, and the
+// row stands apart from the text by a line's height or more: a running
+// header or footer ("1 Introduction ... 2") on one page of a document too
+// short for it to repeat. Empty otherwise.
+std::vector<std::pair<std::size_t, std::size_t>> NumberedEdgeRow(const PdfPage& page, std::size_t number,
+                                                                  double body_size, bool top) {
+  std::vector<std::pair<std::size_t, std::size_t>> row;
+  const PdfLine* edge = nullptr;
+  for (const PdfBlock& block : page.blocks) {
+    for (const PdfLine& line : block.lines) {
+      if (edge == nullptr || (top ? line.box.y0 < edge->box.y0 : line.box.y1 > edge->box.y1)) edge = &line;
+    }
+  }
+  if (edge == nullptr) return {};
+  const double middle = (edge->box.y0 + edge->box.y1) / 2;
+  double x0 = 1e300, x1 = -1e300, inner = top ? -1e300 : 1e300, beyond = top ? 1e300 : -1e300;
+  std::string_view left, right;
+  for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+    for (std::size_t l = 0; l < page.blocks[b].lines.size(); ++l) {
+      const PdfLine& line = page.blocks[b].lines[l];
+      const double centre = (line.box.y0 + line.box.y1) / 2;
+      if (centre >= edge->box.y0 && centre <= edge->box.y1) {
+        row.push_back({b, l});
+        inner = top ? std::max(inner, line.box.y1) : std::min(inner, line.box.y0);
+        // A line of the number alone: a note opening with its number is no
+        // page's.
+        const std::string_view alone = line.words.size() == 1 ? std::string_view(line.words.front().text) : "";
+        if (line.box.x0 < x0) x0 = line.box.x0, left = alone;
+        if (line.box.x1 > x1) x1 = line.box.x1, right = alone;
+      } else if (top ? centre > middle : centre < middle) {
+        beyond = top ? std::min(beyond, line.box.y0) : std::max(beyond, line.box.y1);
+      }
+    }
+  }
+  const std::string n = std::to_string(number);
+  const double apart = top ? beyond - inner : inner - beyond;
+  if ((left != n && right != n) || apart < body_size || row.size() == 1) return {};
+  return row;
+}
+
 // The two highest (and lowest) lines of a page may be a header (footer).
 constexpr std::size_t kEdgeLines = 2;
 
@@ -271,6 +380,7 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
     std::string key;
   };
   std::vector<std::vector<At>> candidates(pages.size() * 2);
+  std::vector<std::optional<At>> ends(pages.size() * 2);  // each page's highest and lowest line
   std::map<std::pair<int, std::string>, std::set<std::size_t>> pages_of;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     std::vector<std::pair<std::size_t, std::size_t>> all;
@@ -281,6 +391,12 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
       return pages[p].blocks[at.first].lines[at.second].box.y0;
     };
     std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return top(a) < top(b); });
+    if (!all.empty()) {
+      for (int edge = 0; edge < 2; ++edge) {
+        const auto [b, l] = edge == 0 ? all.front() : all.back();
+        ends[p * 2 + edge] = {b, l, FurnitureKey(LineText(pages[p].blocks[b].lines[l]))};
+      }
+    }
     for (int edge = 0; edge < 2; ++edge) {
       for (std::size_t k = 0; k < kEdgeLines && k < all.size(); ++k) {
         const auto [b, l] = edge == 0 ? all[k] : all[all.size() - 1 - k];
@@ -336,8 +452,11 @@ std::vector<PdfPage> WithoutFurniture(const std::vector<PdfPage>& pages, int* li
     // A page number at the very foot (or top) of a page, though the other
     // pages number theirs another way (a title page's bare "1").
     for (int edge = 0; edge < 2; ++edge) {
-      const std::vector<At>& at = candidates[p * 2 + edge];
-      if (!at.empty() && IsPageNumberKey(at.front().key)) drop.insert({at.front().block, at.front().line});
+      const std::optional<At>& at = ends[p * 2 + edge];
+      if (at && IsPageNumberKey(at->key)) drop.insert({at->block, at->line});
+    }
+    for (bool top : {true, false}) {
+      for (const auto& at : NumberedEdgeRow(pages[p], p + 1, body_size, top)) drop.insert(at);
     }
     *lines += static_cast<int>(drop.size());
     PdfPage page{pages[p].width, pages[p].height, {}};
@@ -408,14 +527,28 @@ Gap GapNear(const PdfLine& line, double middle, double slack) {
   return widest;
 }
 
+// Whether a page has two or more blocks wholly in each half: a page of two
+// columns, where a line across the middle with a gap there is two lines.
+bool HasTwoColumns(const std::vector<PdfBlock>& blocks, double middle, double slack) {
+  int in_left = 0, in_right = 0;
+  for (const PdfBlock& block : blocks) {
+    if (block.box.x1 <= middle + slack) ++in_left;
+    if (block.box.x0 >= middle - slack) ++in_right;
+  }
+  return in_left >= 2 && in_right >= 2;
+}
+
 // Appends block to out, split into its left and right columns when
 // pdftotext ran two columns' lines together across the gutter (it does
-// when their baselines line up, as on Chinese pages of two columns): its
-// lines lie in one half or the other, or cross the middle at a gap, two or
-// more lines are in each column, and the gaps share a stripe over a third of the text's height wide (a full-width
-// stop at a line's end may reach into the gutter, so the stripe need not
-// hold the middle itself).
-void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, std::vector<PdfBlock>* out) {
+// when their baselines line up, as on Chinese pages of two columns, or a
+// footnote's line with the other column's): its lines lie in one half or
+// the other, or cross the middle at a gap, with two or more lines across
+// it or in one column (one will do on a page of two columns), and the gaps
+// share a stripe over a third of the
+// text's height wide (a full-width stop at a line's end may reach into the
+// gutter, so the stripe need not hold the middle itself).
+void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, bool two_columns,
+                         std::vector<PdfBlock>* out) {
   // The words of such a line may come right column first.
   PdfBlock block = original;
   for (PdfLine& line : block.lines) {
@@ -423,6 +556,7 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
                      [](const PdfWord& a, const PdfWord& b) { return a.box.x0 < b.box.x0; });
   }
   std::vector<std::size_t> cut(block.lines.size(), 0);
+  std::vector<std::size_t> unclear;  // lines across without a gap of their own
   double from = -1e300, to = 1e300;
   int across = 0, in_left = 0, in_right = 0;
   for (std::size_t l = 0; l < block.lines.size(); ++l) {
@@ -436,16 +570,57 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
       continue;
     }
     const Gap gap = GapNear(line, middle, slack);
+    if (gap.word == 0) {
+      unclear.push_back(l);
+      continue;
+    }
     from = std::max(from, gap.from);
     to = std::min(to, gap.to);
-    if (gap.word == 0 || to - from < 0.35 * LineSize(line)) {
+    if (to - from < 0.35 * LineSize(line)) {
       out->push_back(original);
       return;
     }
     cut[l] = gap.word;
     ++across;
   }
-  if (across + std::min(in_left, in_right) < 2 || across + in_left == 0 || across + in_right == 0) {
+  // A line whose gutter is no wider than the gaps between its words (a
+  // footnote's last word reaching into it) is cut where no word crosses
+  // the stripe the other lines leave.
+  for (std::size_t l : unclear) {
+    const std::vector<PdfWord>& words = block.lines[l].words;
+    for (std::size_t w = 1; across > 0 && w < words.size() && cut[l] == 0; ++w) {
+      if (words[w - 1].box.x1 <= to && words[w].box.x0 >= from) cut[l] = w;
+    }
+    if (cut[l] == 0) {
+      out->push_back(original);
+      return;
+    }
+  }
+  // With a single line across or in one column, the rest in the other,
+  // that line (or its part on that side) must be a note's smaller text
+  // beside the other column's.
+  const auto note_beside_column = [&] {
+    const bool left_few = in_left < in_right;
+    std::vector<double> sizes;
+    std::vector<double> few;
+    for (std::size_t l = 0; l < block.lines.size(); ++l) {
+      const std::vector<PdfWord>& words = block.lines[l].words;
+      if (cut[l] != 0) {
+        const auto at = words.begin() + static_cast<std::ptrdiff_t>(cut[l]);
+        few.push_back(LineSize(left_few ? LineOf({words.begin(), at}) : LineOf({at, words.end()})));
+      } else if ((block.lines[l].box.x1 <= middle + slack) == left_few) {
+        few.push_back(LineSize(block.lines[l]));
+      } else {
+        sizes.push_back(LineSize(block.lines[l]));
+      }
+    }
+    const double body = Median(sizes);
+    return std::all_of(few.begin(), few.end(), [&](double size) { return size < 0.85 * body; });
+  };
+  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && across > 0) ||
+                      (across + std::min(in_left, in_right) == 1 && std::max(in_left, in_right) >= 2 &&
+                       note_beside_column());
+  if (!enough || across + in_left == 0 || across + in_right == 0) {
     out->push_back(original);
     return;
   }
@@ -466,16 +641,228 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
   }
 }
 
+// Splits the blocks of one line that cross the middle of a page at a gap
+// there, when their gaps share a stripe as above and three or more do or
+// the page has blocks of two columns besides: with lines set far apart
+// (Chinese documents often are) pdftotext makes every line a block, and
+// runs the two columns' lines together.
+void SplitLinesAtGutter(double middle, double slack, std::vector<PdfBlock>* blocks) {
+  std::vector<std::pair<std::size_t, std::size_t>> cuts;  // block, word
+  double from = -1e300, to = 1e300;
+  std::vector<double> sizes;
+  for (std::size_t b = 0; b < blocks->size(); ++b) {
+    PdfBlock& block = (*blocks)[b];
+    if (block.lines.size() != 1) continue;
+    PdfLine& line = block.lines.front();
+    if (line.box.x0 >= middle - slack || line.box.x1 <= middle + slack) continue;
+    std::stable_sort(line.words.begin(), line.words.end(),
+                     [](const PdfWord& x, const PdfWord& y) { return x.box.x0 < y.box.x0; });
+    const Gap gap = GapNear(line, middle, slack);
+    if (gap.word == 0) continue;
+    from = std::max(from, gap.from);
+    to = std::min(to, gap.to);
+    sizes.push_back(LineSize(line));
+    cuts.push_back({b, gap.word});
+  }
+  const bool two_columns = HasTwoColumns(*blocks, middle, slack);
+  if (cuts.empty() || (cuts.size() < 3 && !two_columns) || to - from < 0.35 * Median(sizes)) return;
+  std::vector<PdfBlock> out;
+  std::size_t next = 0;
+  for (std::size_t b = 0; b < blocks->size(); ++b) {
+    if (next < cuts.size() && cuts[next].first == b) {
+      const std::vector<PdfWord>& words = (*blocks)[b].lines.front().words;
+      const auto at = words.begin() + static_cast<std::ptrdiff_t>(cuts[next++].second);
+      for (PdfLine line : {LineOf({words.begin(), at}), LineOf({at, words.end()})}) {
+        const PdfBox box = line.box;
+        out.push_back({box, {std::move(line)}});
+      }
+    } else {
+      out.push_back(std::move((*blocks)[b]));
+    }
+  }
+  *blocks = std::move(out);
+}
+
 std::vector<PdfPage> SplitAtGutters(const std::vector<PdfPage>& pages) {
   std::vector<PdfPage> out;
   for (const PdfPage& page : pages) {
     PdfPage split{page.width, page.height, {}};
+    const bool two_columns = HasTwoColumns(page.blocks, page.width / 2, page.width * 0.02);
     for (const PdfBlock& block : page.blocks) {
-      AppendSplitAtGutter(block, page.width / 2, page.width * 0.02, &split.blocks);
+      AppendSplitAtGutter(block, page.width / 2, page.width * 0.02, two_columns, &split.blocks);
     }
+    SplitLinesAtGutter(page.width / 2, page.width * 0.02, &split.blocks);
     out.push_back(std::move(split));
   }
   return out;
+}
+
+// ---- Footnote markers and notes pdftotext set apart or ran in ----
+
+// pdftotext puts a marker (or a line) it sets apart within a few places of
+// the line (or block) it belongs to; looking no further keeps a page of
+// bare numbers (a table's) linear.
+constexpr std::size_t kNearby = 8;
+
+// Whether a marker's box lies within line, smaller and raised.
+bool RaisedIn(const PdfBox& mark, const PdfLine& line) {
+  const double size = LineSize(line);
+  return mark.x0 >= line.box.x0 - size && mark.x1 <= line.box.x1 + size && mark.y0 < line.box.y1 &&
+         mark.y1 > line.box.y0 && Height(mark) < 0.85 * size && mark.y1 < Baseline(line) - 0.15 * size;
+}
+
+// The line of block that line l, nothing but a footnote marker that
+// pdftotext gave a line of its own, is raised within (a nearby one), or
+// npos when l is no such line. pdftotext does so when the marker is the
+// only thing on its baseline, as in Chinese set without spaces, and puts
+// it before or after the line it belongs to.
+std::size_t LineOfLoneMarker(const PdfBlock& block, std::size_t l) {
+  const PdfLine& line = block.lines[l];
+  if (line.words.empty()) return std::string::npos;
+  for (const PdfWord& w : line.words) {
+    if (!IsMarkerText(w.text)) return std::string::npos;
+  }
+  const std::size_t from = l > kNearby ? l - kNearby : 0;
+  const std::size_t to = std::min(block.lines.size(), l + kNearby + 1);
+  for (std::size_t o = from; o < to; ++o) {
+    const PdfLine& other = block.lines[o];
+    if (o == l || other.words.empty()) continue;
+    if (RaisedIn(line.box, other)) return o;
+  }
+  return std::string::npos;
+}
+
+// Whether block, a line alone, goes on the first line of next: on the
+// same line, right before it, and not
+// across the middle of the page (the gutter). pdftotext sets a note's
+// number or a heading's apart from the text when their baselines differ,
+// and may give the two in either order.
+bool SameLineBefore(const PdfBlock& block, const PdfBlock& next, double middle) {
+  if (block.lines.size() != 1 || next.lines.empty()) return false;
+  const PdfBox& before = block.box;
+  const PdfBox& first = next.lines.front().box;
+  const double size = LineSize(next.lines.front());
+  const double overlap = std::min(before.y1, first.y1) - std::max(before.y0, first.y0);
+  const bool marker = block.lines.front().words.size() == 1 && IsMarkerText(block.lines.front().words.front().text);
+  return (marker || next.lines.size() == 1) && overlap > 0.5 * std::min(Height(before), Height(first)) &&
+         first.x0 - before.x1 > -0.2 * size && first.x0 - before.x1 < 1.5 * size &&
+         !(before.x1 < middle && first.x0 > middle);
+}
+
+std::vector<PdfPage> WithoutLoneMarkers(std::vector<PdfPage> pages) {
+  for (PdfPage& page : pages) {
+    // A line set apart goes into the block it starts.
+    // A line set apart goes into the block it starts: the next one, or
+    // for a marker alone (pdftotext may give it some blocks from its
+    // note) one nearby.
+    std::vector<bool> merged(page.blocks.size(), false);
+    for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+      const PdfBlock& block = page.blocks[b];
+      const bool marker = block.lines.size() == 1 && block.lines.front().words.size() == 1 &&
+                          IsMarkerText(block.lines.front().words.front().text);
+      const std::size_t from = marker && b > kNearby ? b - kNearby : marker ? 0 : b + 1;
+      const std::size_t to = std::min(page.blocks.size(), marker ? b + kNearby + 1 : b + 2);
+      for (std::size_t n = from; n < to && marker && !merged[b]; ++n) {
+        // A marker pdftotext made a block of its own, raised inside a line.
+        if (n == b || merged[n]) continue;
+        for (const PdfLine& line : page.blocks[n].lines) {
+          // (One at the line's start is its note's number: see below.)
+          if (RaisedIn(block.box, line) && block.box.x1 > line.box.x0 + 0.2 * LineSize(line)) merged[b] = true;
+        }
+      }
+      for (std::size_t n = from; n < to && !merged[b]; ++n) {
+        if (n == b || merged[n] || !SameLineBefore(block, page.blocks[n], page.width / 2)) continue;
+        PdfLine& first = page.blocks[n].lines.front();
+        first.words.insert(first.words.begin(), block.lines.front().words.begin(), block.lines.front().words.end());
+        first.box = Around(first.box, block.box);
+        page.blocks[n].box = Around(page.blocks[n].box, block.box);
+        merged[b] = true;
+        break;
+      }
+    }
+    std::vector<PdfBlock> blocks;
+    for (std::size_t b = 0; b < page.blocks.size(); ++b) {
+      if (!merged[b]) blocks.push_back(std::move(page.blocks[b]));
+    }
+    page.blocks = std::move(blocks);
+    for (PdfBlock& block : page.blocks) {
+      // A lone marker inside its line is left out; one at its start is a
+      // note's own number, and opens the line.
+      std::vector<bool> lone(block.lines.size(), false);
+      for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        const std::size_t o = LineOfLoneMarker(block, l);
+        if (o == std::string::npos) continue;
+        lone[l] = true;
+        PdfLine& owner = block.lines[o];
+        if (block.lines[l].box.x1 <= owner.box.x0 + 0.2 * LineSize(owner)) {
+          owner.words.insert(owner.words.begin(), block.lines[l].words.begin(), block.lines[l].words.end());
+          owner.box = Around(owner.box, block.lines[l].box);
+        }
+      }
+      std::vector<PdfLine> kept;
+      for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        if (!lone[l]) kept.push_back(std::move(block.lines[l]));
+      }
+      block.lines = std::move(kept);
+    }
+  }
+  return pages;
+}
+
+// Each block with a footnote run into its foot (the last lines, in the
+// lower half of the page, in text clearly smaller than body_size, the first
+// of them opening with a note's number) cut in two, so that the note is
+// found as one and the column's last sentence runs on into the next column.
+void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
+  for (PdfPage& page : *pages) {
+    std::vector<PdfBlock> blocks;
+    for (PdfBlock& block : page.blocks) {
+      std::size_t from = block.lines.size();
+      while (from > 0 && LineSize(block.lines[from - 1]) < 0.85 * body_size &&
+             block.lines[from - 1].box.y0 >= 0.5 * page.height) {
+        --from;
+      }
+      const auto opens_note = [&](const PdfLine& line) {
+        return !line.words.empty() && !line.words.front().text.empty() &&
+               (IsDigit(line.words.front().text.front()) || line.words.front().text.front() == '*');
+      };
+      while (from < block.lines.size() && !opens_note(block.lines[from])) ++from;
+      if (from == 0 || from == block.lines.size()) {
+        blocks.push_back(std::move(block));
+        continue;
+      }
+      PdfBlock note{block.lines[from].box,
+                    {block.lines.begin() + static_cast<std::ptrdiff_t>(from), block.lines.end()}};
+      block.lines.resize(from);
+      for (PdfBlock* part : {&block, &note}) {
+        part->box = part->lines.front().box;
+        for (const PdfLine& line : part->lines) part->box = Around(part->box, line.box);
+      }
+      blocks.push_back(std::move(block));
+      blocks.push_back(std::move(note));
+    }
+    page.blocks = std::move(blocks);
+  }
+}
+
+// The hyphen evidence of the pages: every word but those a line-end hyphen
+// cuts (the head ending one line and the tail opening the next).
+HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
+  HyphenEvidence evidence;
+  bool cut = false;
+  for (const PdfPage& page : pages) {
+    for (const PdfBlock& block : page.blocks) {
+      for (const PdfLine& line : block.lines) {
+        for (std::size_t w = 0; w < line.words.size(); ++w) {
+          const std::string& text = line.words[w].text;
+          const bool head = w + 1 == line.words.size() && text.ends_with('-');
+          if (!(w == 0 && cut) && !head) AddEvidence(text, &evidence);
+        }
+        cut = !line.words.empty() && line.words.back().text.ends_with('-');
+      }
+    }
+  }
+  return evidence;
 }
 
 // ---- Reading order ----
@@ -486,6 +873,7 @@ struct Placed {
   const PdfBlock* block;
   std::size_t page;
   Column column;
+  Column half = Column::kBoth;  // where the block lies on its page, whatever the page's columns
 };
 
 // The blocks of a page in reading order. On a page with blocks in both
@@ -503,10 +891,17 @@ void AppendInReadingOrder(const PdfPage& page, std::size_t p, std::vector<Placed
     Column column = Column::kBoth;
     if (block.box.x1 <= middle + slack) column = Column::kLeft, left = true;
     else if (block.box.x0 >= middle - slack) column = Column::kRight, right = true;
-    blocks.push_back({&block, p, column});
+    blocks.push_back({&block, p, column, column});
   }
   if (!(left && right)) {
-    for (Placed& b : blocks) b.column = Column::kBoth;
+    // A page of one column; or of two whose blocks all lie in one half (a
+    // last page, the right column empty): their half is kept for margins.
+    const bool one_half = std::all_of(blocks.begin(), blocks.end(),
+                                      [&](const Placed& b) { return b.column == blocks.front().column; });
+    for (Placed& b : blocks) {
+      b.half = one_half ? b.column : Column::kBoth;
+      b.column = Column::kBoth;
+    }
     out->insert(out->end(), blocks.begin(), blocks.end());
     return;
   }
@@ -540,14 +935,16 @@ bool EndsSentence(std::string_view text) {
   return false;
 }
 
-// A line of nothing but closing quotes and brackets (”, ’, 」, 』, ）, ", ', )):
-// the end of the line before, wrapped.
+// A line of nothing but closing quotes and brackets (”, ’, 」, 』, ）, ", ', ))
+// and stops (。，、；：！？ . , ; : ! ?): the end of the line before, wrapped.
 bool IsClosingOnly(std::string_view text) {
   if (text.empty()) return false;
   while (!text.empty()) {
     bool found = false;
-    for (std::string_view mark : {"\xE2\x80\x9D", "\xE2\x80\x99", "\xE3\x80\x8D", "\xE3\x80\x8F",
-                                  "\xEF\xBC\x89", "\"", "'", ")"}) {
+    for (std::string_view mark :
+         {"\xE2\x80\x9D", "\xE2\x80\x99", "\xE3\x80\x8D", "\xE3\x80\x8F", "\xEF\xBC\x89", "\"", "'", ")",
+          "\xE3\x80\x82", "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9B", "\xEF\xBC\x9A", "\xEF\xBC\x81",
+          "\xEF\xBC\x9F", ".", ",", ";", ":", "!", "?"}) {
       if (text.starts_with(mark)) {
         text.remove_prefix(mark.size());
         found = true;
@@ -570,7 +967,7 @@ std::string_view BulletAt(std::string_view line) {
 // The title: the first lines of the first block on page one, in text
 // clearly larger than the body's; the title's lines are taken out of the
 // block (a block holding only the title is emptied).
-std::string TakeTitle(std::vector<Placed>* order, double body_size, std::vector<PdfBlock>* storage) {
+std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<PdfBlock>* storage) {
   if (order->empty() || order->front().page != 0) return "";
   const PdfBlock& first = *order->front().block;
   double largest = 0;
@@ -583,6 +980,21 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::vector<
   if (n == 0 || largest < 1.25 * body_size) return "";
   std::string title;
   for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i]));
+  // A title of several lines set far apart is a block a line: the blocks
+  // right under it in its size go on with it.
+  std::size_t k = 1;
+  for (double above = first.lines[n - 1].box.y1; n == first.lines.size() && k < order->size(); ++k) {
+    const PdfBlock& next = *(*order)[k].block;
+    if ((*order)[k].page != 0 || next.lines.empty() || next.box.y0 - above > largest ||
+        !std::all_of(next.lines.begin(), next.lines.end(),
+                     [&](const PdfLine& line) { return LineSize(line) >= 0.9 * largest; })) {
+      break;
+    }
+    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line));
+    above = next.box.y1;
+    storage->push_back({next.box, {}});
+    (*order)[k].block = &storage->back();
+  }
   storage->push_back({first.box, std::vector<PdfLine>(first.lines.begin() + n, first.lines.end())});
   order->front().block = &storage->back();
   return title;
@@ -619,10 +1031,35 @@ bool IsFootnote(const PdfBlock& block, const PdfPage& page, double body_size) {
 std::string FootnoteText(const PdfBlock& block) {
   std::string text;
   for (const PdfLine& line : block.lines) AppendJoined(&text, LineText(line));
+  // A raised number, left out of the line as a marker, is the note's own.
+  const std::string& mark = block.lines.front().words.front().text;
+  if (IsMarkerText(mark) && !text.starts_with(mark)) text = mark + " " + text;
   std::size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) ++digits;
   if (digits > 0 && digits < text.size() && text[digits] != ' ') text.insert(digits, " ");
   return text;
+}
+
+// Whether block b goes on with the paragraph that ends block a, as one
+// line of a paragraph goes on from the last (documents set with wide line
+// spacing get a block a line): right under it in the same column, a's last
+// line reaching the column's right margin, b's first line starting at the
+// left one.
+bool Continues(const Placed& a, const Placed& b, const std::map<Column, double>& margin,
+               const std::map<Column, double>& right_margin) {
+  if (a.page != b.page || a.column != b.column || a.half != b.half || a.block->lines.empty() ||
+      b.block->lines.empty()) {
+    return false;
+  }
+  const auto left = margin.find(b.half);
+  const auto right = right_margin.find(b.half);
+  if (left == margin.end() || right == right_margin.end()) return false;
+  const PdfLine& last = a.block->lines.back();
+  const PdfLine& first = b.block->lines.front();
+  const double size = LineSize(first);
+  const double gap = b.block->box.y0 - a.block->box.y1;
+  return gap > -0.2 * size && gap < size && last.box.x1 >= right->second - size &&
+         first.box.x0 <= left->second + 0.5 * size;
 }
 
 }  // namespace
@@ -634,7 +1071,18 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       for (const PdfLine& line : block.lines) article.words += static_cast<int>(line.words.size());
     }
   }
-  const std::vector<PdfPage> pages = WithoutFurniture(SplitAtGutters(boxes.pages), &article.furniture_lines);
+  std::vector<PdfPage> pages =
+      WithoutFurniture(SplitAtGutters(WithoutLoneMarkers(boxes.pages)), &article.furniture_lines);
+  {
+    std::vector<double> sizes;
+    for (const PdfPage& page : pages) {
+      for (const PdfBlock& block : page.blocks) {
+        for (const PdfLine& line : block.lines) sizes.push_back(LineSize(line));
+      }
+    }
+    SplitOffFootnotes(Median(sizes), &pages);
+  }
+  const HyphenEvidence evidence = HyphenEvidenceOf(pages);
   std::vector<Placed> order;
   for (std::size_t p = 0; p < pages.size(); ++p) AppendInReadingOrder(pages[p], p, &order);
   // The body's size and width: the commonest among the lines kept.
@@ -647,6 +1095,44 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
   }
   const double body_size = Median(sizes);
   const double body_width = Median(widths);
+  // Each column's left margin: the leftmost start that a few of its lines
+  // share (most may be indented first lines: short paragraphs). A block
+  // set in from it (lines that each open a paragraph, as atop a page) has
+  // its lines' indents measured from the margin.
+  std::map<Column, double> margin, right_margin;
+  {
+    std::map<Column, std::map<long, int>> starts;
+    std::map<Column, int> lines;
+    for (const Placed& b : order) {
+      for (const PdfLine& line : b.block->lines) {
+        ++starts[b.half][std::lround(line.box.x0)];
+        ++lines[b.half];
+      }
+    }
+    for (const auto& [column, count] : starts) {
+      const int few = std::max(2, lines[column] / 20);
+      for (const auto& [x, n] : count) {
+        if (n >= few) {
+          margin[column] = static_cast<double>(x);
+          break;
+        }
+      }
+    }
+    // And its right margin: the rightmost end that a few lines share.
+    std::map<Column, std::map<long, int>> ends;
+    for (const Placed& b : order) {
+      for (const PdfLine& line : b.block->lines) ++ends[b.half][std::lround(line.box.x1)];
+    }
+    for (const auto& [column, count] : ends) {
+      const int few = std::max(2, lines[column] / 20);
+      for (auto at = count.rbegin(); at != count.rend(); ++at) {
+        if (at->second >= few) {
+          right_margin[column] = static_cast<double>(at->first);
+          break;
+        }
+      }
+    }
+  }
   // Footnotes are set apart, to follow the article: at the page's foot
   // they would cut a sentence that runs on over the page break.
   std::vector<std::string> notes;
@@ -655,15 +1141,14 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     notes.push_back(FootnoteText(*b.block));
     return true;
   });
-  std::vector<PdfBlock> storage;
-  storage.reserve(1);
+  std::deque<PdfBlock> storage;  // blocks the title was taken from: their places stay
   article.title = TakeTitle(&order, body_size, &storage);
   std::size_t from = 0;
   if (!article.title.empty()) {
-    if (order.front().block->lines.empty()) ++from;
+    while (from < order.size() && order[from].page == 0 && order[from].block->lines.empty()) ++from;
     // The byline, and the date on lines of their own as LaTeX sets them,
     // each close under the one before.
-    double above = order.front().block->box.y1;
+    double above = order[from > 0 ? from - 1 : 0].block->box.y1;
     for (int taken = 0; taken < 3 && from < order.size() && order[from].page == 0; ++taken) {
       const PdfBlock& block = *order[from].block;
       if (!IsByline(block, body_size, body_width)) break;
@@ -686,7 +1171,8 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     // column break in mid-sentence.
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
-    if (!(moved && !EndsSentence(paragraph))) end_paragraph();
+    const bool goes_on = i > from && Continues(order[i - 1], b, margin, right_margin);
+    if (!((moved || goes_on) && !EndsSentence(paragraph))) end_paragraph();
     // A block narrower than the body's (a paragraph or two on a page of
     // their own) is measured against the body's width.
     const double block_width = std::max(Width(b.block->box), body_width);
@@ -703,7 +1189,9 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       // (LaTeX, a Chinese two-character indent) or set lower than the
       // block's lines are set apart (space between paragraphs), after a
       // sentence's end.
-      const double indent = line.box.x0 - b.block->box.x0;
+      const auto left = margin.find(b.half);
+      const double indent =
+          line.box.x0 - (left == margin.end() ? b.block->box.x0 : std::min(b.block->box.x0, left->second + 0.5));
       const double size = LineSize(line);
       const bool lower = l > 0 && line.box.y0 - b.block->lines[l - 1].box.y0 > pitch + 0.25 * size;
       if (l > 0 && ((indent > 0.8 * size && indent < 4.5 * size) || lower) && EndsSentence(paragraph)) {
@@ -718,7 +1206,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
         paragraph = CollapseSpace(std::string_view(text).substr(mark.size()));
         continue;
       }
-      AppendJoined(&paragraph, text);
+      AppendJoined(&paragraph, text, &evidence);
       // Paragraphs pdftotext left in one block: a sentence's end on a line
       // well short of the block's width.
       if (l + 1 < b.block->lines.size() && EndsSentence(text) && Width(line.box) < 0.75 * block_width) {

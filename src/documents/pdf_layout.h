@@ -3,17 +3,26 @@
 // article is put back in reading order without the page's furniture:
 //   - lines repeated at the top or bottom of most pages (running headers,
 //     footers, page numbers, their digits free to vary) are left out, and
-//     so are page numbers by their shape and, in a short document, a small
+//     so are page numbers by their shape, a page's top or bottom row that
+//     holds the page's own number, and, in a short document, a small
 //     header standing apart over a later page;
+//   - pieces of one line that pdftotext gave as blocks of their own (a
+//     heading's or a note's number) are put back in it;
 //   - on a page of two columns, blocks are read column by column between
 //     the blocks that span both, each part top to bottom, once blocks
-//     whose lines pdftotext ran across the gutter are cut there;
+//     whose lines pdftotext ran across the gutter are cut there (blocks
+//     of one line too, as it gives lines set far apart);
 //   - small raised digits (footnote markers) are dropped from the words,
-//     and footnotes (small text low on a page, opening with a number)
-//     follow the article;
+//     and from the lines pdftotext gives them alone, and footnotes (small
+//     text low on a page, opening with a number, in a block of their own
+//     or at the foot of a column's) follow the article;
 //   - a paragraph cut by a page or column break is joined again, and so is
-//     a word hyphenated at a line end; in a block of several paragraphs an
-//     indented first line after a sentence's end starts one;
+//     a word hyphenated at a line end, unless the document shows the
+//     hyphen to be the writer's ("long-" "term" beside "short-term"); a
+//     block right under a line that reaches its column's right margin goes
+//     on with that line's paragraph; in a block of several paragraphs an
+//     indented first line (from the column's margin) after a sentence's
+//     end starts one;
 //   - on page one, the first lines in the largest text are the title, and
 //     the short byline and date lines right under it are left out of the
 //     text.

@@ -71,6 +71,23 @@ std::string Doc(const std::string& pages, const std::string& title = "") {
 
 PdfArticle Arrange(const std::string& xhtml) { return ArrangePdfText(ParsePdfBoxes(xhtml)); }
 
+// A block of the given lines of words.
+std::string BlockOfLines(const std::vector<std::vector<W>>& lines) {
+  double x0 = 1e9, y0 = 1e9, x1 = 0, y1 = 0;
+  std::string inner;
+  for (const std::vector<W>& words : lines) {
+    for (const W& w : words) {
+      x0 = std::min(x0, w.x);
+      y0 = std::min(y0, w.y);
+      x1 = std::max(x1, w.x + 6.0 * static_cast<double>(w.text.size()));
+      y1 = std::max(y1, w.y + w.h);
+    }
+    inner += Line(words);
+  }
+  return "<block xMin=\"" + std::to_string(x0) + "\" yMin=\"" + std::to_string(y0) + "\" xMax=\"" +
+         std::to_string(x1) + "\" yMax=\"" + std::to_string(y1) + "\">\n" + inner + "</block>\n";
+}
+
 TEST(PdfLayoutTest, ParsesPagesBlocksLinesAndWordsWithTheirBoxes) {
   const PdfBoxes boxes =
       ParsePdfBoxes(Doc(Page(Block(50, 100, {"Tom &amp; Jerry", "go"})) + Page(""), "A &lt;b&gt; title"));
@@ -227,6 +244,15 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"a word broken at the end of the infra-", "structure line."}, "a word broken at the end of the infrastructure line."},
       {{"a compound, harbour-authority-", "approved, keeps it."}, "a compound, harbour-authority-approved, keeps it."},
       {{"ends with a dash -", "and goes on."}, "ends with a dash - and goes on."},
+      // A line-end hyphen the document shows to be the writer's: the word
+      // with its hyphen elsewhere, or a compound of the same tail or head;
+      // one it shows to be the typesetter's (the word whole elsewhere), or
+      // says nothing of, goes, though both parts be words.
+      {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
+      {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
+      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a lowinterest loan."},
+      {{"we come to be here, an other be-", "come."}, "we come to be here, an other become."},
+      {{"the information desk gave infor-", "mation out."}, "the information desk gave information out."},
       {{"Name of the Town-", "Hall kept."}, "Name of the Town- Hall kept."},
       {{"\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80", "\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
        "\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
@@ -280,6 +306,19 @@ TEST(PdfLayoutTest, AnIndentedLineAfterASentenceStartsAParagraph) {
 }
 
 // Paragraphs set apart by space that pdftotext kept in one block.
+TEST(PdfLayoutTest, LinesSetInFromTheMarginAfterSentenceEndsAreParagraphs) {
+  // Page two opens with three paragraphs of a line each, every line
+  // indented, so that pdftotext's block starts where they do.
+  const std::string one =
+      Block(50, 100, {"The ferry will run again from May, the", "harbour authority said on Tuesday."});
+  const std::string two = Block(
+      70, 60, {"Tickets will cost the same as before.", "Crews have agreed to the new roster.", "The first boat sails at six a.m."});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
+            "The ferry will run again from May, the harbour authority said on Tuesday.\n"
+            "Tickets will cost the same as before.\nCrews have agreed to the new roster.\n"
+            "The first boat sails at six a.m.");
+}
+
 TEST(PdfLayoutTest, ALineSetLowerAfterASentenceStartsAParagraph) {
   const std::vector<std::pair<double, std::string>> lines = {
       {100, "The first paragraph runs over two lines of the same"},
@@ -328,6 +367,16 @@ TEST(PdfLayoutTest, TakesAuthorAndDateLinesAndMovesFootnotesAfterTheArticle) {
             "1 Figures from the annual report.");
 }
 
+TEST(PdfLayoutTest, ATitleOfTwoBlocksIsOneTitle) {
+  // Lines set far apart: pdftotext gives each line of the title a block.
+  const std::string page = Block(60, 40, {"Harbour ferries return"}, 20) + Block(60, 66, {"after the winter"}, 20) +
+                           Block(50, 130, {"The harbour authority said on Tuesday that the late", "ferries will",
+                                           "run again."});
+  const PdfArticle article = Arrange(Doc(Page(page)));
+  EXPECT_EQ(article.title, "Harbour ferries return after the winter");
+  EXPECT_EQ(article.text, "The harbour authority said on Tuesday that the late ferries will run again.");
+}
+
 TEST(PdfLayoutTest, LeavesOutFootnoteMarkersButKeepsNumbersInTheText) {
   // "roster" with a raised marker "1", smaller and above the baseline; the
   // "12" of the text stays.
@@ -337,6 +386,116 @@ TEST(PdfLayoutTest, LeavesOutFootnoteMarkersButKeepsNumbersInTheText) {
   const std::string block =
       "<block xMin=\"50\" yMin=\"97\" xMax=\"300\" yMax=\"110\">\n" + Line(words) + "</block>\n";
   EXPECT_EQ(Arrange(Doc(Page(block))).text, "a new crew roster agreed in 12 days.");
+}
+
+TEST(PdfLayoutTest, LeavesOutAMarkerGivenALineOfItsOwn) {
+  // Chinese set without spaces: pdftotext gives the raised "1" after
+  // 这条线路全长 a line of its own, before the line it is raised in.
+  // 共设车站21座， / 这条线路全长 / 26.8公里。
+  const std::string first = "\xE5\x85\xB1\xE8\xAE\xBE\xE8\xBD\xA6\xE7\xAB\x99" "21\xE5\xBA\xA7\xEF\xBC\x8C";
+  const std::string second = "\xE8\xBF\x99\xE6\x9D\xA1\xE7\xBA\xBF\xE8\xB7\xAF\xE5\x85\xA8\xE9\x95\xBF";
+  const std::string rest = "26.8\xE5\x85\xAC\xE9\x87\x8C\xE3\x80\x82";
+  std::vector<W> words = Words(50, 112, 10, second);
+  for (const W& w : Words(50 + 6 * static_cast<double>(second.size()) + 4, 112, 10, rest)) words.push_back(w);
+  const std::string block = "<block xMin=\"50\" yMin=\"100\" xMax=\"300\" yMax=\"122\">\n" +
+                            Line(Words(50, 100, 10, first)) +
+                            Line({{50 + 6 * static_cast<double>(second.size()), 110.5, 6, "1"}}) + Line(words) +
+                            "</block>\n";
+  EXPECT_EQ(Arrange(Doc(Page(block))).text, first + second + rest);
+  // Or a block of its own (reportlab's raised text), before the block.
+  const std::string apart = BlockOfLines({{{50 + 6 * static_cast<double>(second.size()), 110.5, 6, "1"}}}) +
+                            BlockOfLines({Words(50, 100, 10, first), words});
+  EXPECT_EQ(Arrange(Doc(Page(apart))).text, first + second + rest);
+}
+
+TEST(PdfLayoutTest, FindsAFootnoteRunIntoAColumnsBlock) {
+  // The left column's block ends with the note; the sentence it cuts goes
+  // on at the top of the right column.
+  const std::string left = "<block xMin=\"50\" yMin=\"100\" xMax=\"290\" yMax=\"708\">\n" +
+                           Line(Words(50, 100, 10, "The harbour authority said the ferries")) +
+                           Line(Words(50, 112, 10, "will run again, and the crews who")) +
+                           Line(Words(50, 124, 10, "work the late shift on the busiest")) +
+                           Line(Words(50, 700, 7, "1 Figures from the annual report.")) + "</block>\n";
+  const std::string right = Block(320, 100, {"days agreed to the new roster.", "Tickets cost the same as before."});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The harbour authority said the ferries will run again, and the crews who work the late shift on "
+            "the busiest days agreed to the new roster. Tickets cost the same as before.\n"
+            "1 Figures from the annual report.");
+}
+
+TEST(PdfLayoutTest, LinesSetFarApartAreReadAsParagraphsAndColumns) {
+  // Lines 16 points apart: pdftotext makes each a block, and on a page of
+  // two columns runs the columns' lines together, 20 points of gutter
+  // between them.
+  const std::vector<std::string> left = {"The harbour authority said that the late",
+                                         "ferries will run again from May, and the", "crews agreed."};
+  const std::vector<std::string> right = {"Crews have agreed to the new roster when",
+                                          "a long debate in the town hall on Monday", "night ended."};
+  std::string two, one;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double y = 100 + 16.0 * static_cast<double>(i);
+    std::vector<W> words = Words(50, y, 10, left[i]);
+    for (const W& w : Words(310, y, 10, right[i])) words.push_back(w);
+    two += BlockOfLines({words});
+    one += BlockOfLines({Words(50, y, 10, left[i])});
+  }
+  one += BlockOfLines({Words(70, 148, 10, "A new paragraph, indented.")});
+  EXPECT_EQ(Arrange(Doc(Page(two))).text,
+            "The harbour authority said that the late ferries will run again from May, and the crews agreed.\n"
+            "Crews have agreed to the new roster when a long debate in the town hall on Monday night ended.");
+  EXPECT_EQ(Arrange(Doc(Page(one))).text,
+            "The harbour authority said that the late ferries will run again from May, and the crews agreed.\n"
+            "A new paragraph, indented.");
+}
+
+TEST(PdfLayoutTest, SplitsANoteOrALineRunTogetherWithTheOtherColumn) {
+  // A note at the foot of the left column, its number a line of its own,
+  // and the right column's last line: pdftotext puts all three in the
+  // right column's block.
+  const std::string left =
+      Block(50, 100, {"The harbour authority said on Tuesday that", "the late ferries run from May"});
+  const std::string right = BlockOfLines({Words(320, 100, 10, "and the crews agreed to the new roster."),
+                                          Words(320, 112, 10, "Tickets will cost the same as before."),
+                                          {{44, 698, 5, "1"}}, Words(50, 699, 7, "Figures from the annual report."),
+                                          Words(320, 697, 10, "The first boat sails at six.")});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The harbour authority said on Tuesday that the late ferries run from May and the crews agreed to "
+            "the new roster. Tickets will cost the same as before. The first boat sails at six.\n"
+            "1 Figures from the annual report.");
+  // On a page of two columns one line across the gutter is enough.
+  const std::string page = Block(50, 100, {"Left one."}) + Block(50, 130, {"Left two."}) +
+                           Block(320, 100, {"Right one."}) + Block(320, 130, {"Right two."}) +
+                           BlockOfLines({Words(320, 160, 10, "Right three goes on"), [] {
+                                           std::vector<W> words = Words(50, 172, 10, "Left three.");
+                                           for (const W& w : Words(320, 172, 10, "and ends here.")) words.push_back(w);
+                                           return words;
+                                         }()});
+  EXPECT_EQ(Arrange(Doc(Page(page))).text,
+            "Left one.\nLeft two.\nLeft three.\nRight one.\nRight two.\nRight three goes on and ends here.");
+}
+
+TEST(PdfLayoutTest, JoinsPiecesOfALinePdftotextSetApart) {
+  // A heading's number given after the heading, a note's number far from
+  // the note, a stop wrapped onto a block of its own.
+  const std::string page =
+      Block(50, 40, {"The new timetable"}) + Block(70, 60, {"Progress"}, 12) + BlockOfLines({{{50, 61, 12, "2"}}}) +
+      Block(50, 100, {"The ferries will run again from May, the harbour authority said on Tuesday"}) +
+      Block(50, 112, {"."}) + BlockOfLines({{{50, 700, 5, "1"}}}) + Block(50, 300, {"Something else here."}) +
+      Block(56, 701, {"Figures from the annual report."}, 7);
+  EXPECT_EQ(Arrange(Doc(Page(page))).text,
+            "The new timetable\n2 Progress\n"
+            "The ferries will run again from May, the harbour authority said on Tuesday.\n"
+            "Something else here.\n1 Figures from the annual report.");
+}
+
+TEST(PdfLayoutTest, LeavesOutARunningHeadOnlyOnePageCarriesAndAPageNumberBelowTwoLines) {
+  // Page two's head: the section and the page's number, apart from the text.
+  const std::string one = Block(50, 100, {"The ferries will run again from May, the harbour", "authority said."}) +
+                          Block(300, 780, {"1"});
+  const std::string two = Block(50, 40, {"1 Progress"}) + Block(540, 40, {"2"}) +
+                          Block(50, 80, {"Tickets cost the same."}) + Block(300, 780, {"2"});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
+            "The ferries will run again from May, the harbour authority said.\nTickets cost the same.");
 }
 
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {

@@ -82,11 +82,15 @@ int HexValue(char c) {
   return -1;
 }
 
-// What a group is read for.
-enum class Role { kBody, kSkip, kFontTable, kInfo, kTitle };
+// What a group is read for. \upr holds a text twice, in the code page
+// and in \uN escapes (its {\*\ud ...} group): kUpr's groups wait for
+// \ud, which reads as the \upr group did (upr_role), while the other is
+// skipped.
+enum class Role { kBody, kSkip, kFontTable, kInfo, kTitle, kUpr, kUprPart };
 
 struct Group {
   Role role = Role::kBody;
+  Role upr_role = Role::kBody;
   int skip_after_unicode = 1;  // \ucN
   int font = -1;              // \fN; -1: the default font (\deffN)
   bool hidden = false;
@@ -106,6 +110,7 @@ class RtfReader {
         Flush();
         Group inner = groups_.back();
         if (groups_.size() == 1) inner.role = Role::kBody;
+        if (inner.role == Role::kUpr) inner.role = Role::kUprPart;
         groups_.push_back(inner);
         if (groups_.size() > kMaxNesting) {
           *error = "nested too deeply (over " + std::to_string(kMaxNesting) +
@@ -254,9 +259,10 @@ class RtfReader {
         return k + 3;
       }
       case '*':
-        // An ignorable destination: none of them holds the body's text.
+        // An ignorable destination: none of them holds the body's text
+        // (\ud of \upr aside).
         Flush();
-        Top().role = Role::kSkip;
+        if (Top().role != Role::kUprPart) Top().role = Role::kSkip;
         return k + 1;
       case '~':
         if (!Skipping()) Text("\xC2\xA0");
@@ -301,6 +307,15 @@ class RtfReader {
     if (Skipping()) return;
     Flush();
     Group& g = Top();
+    if (g.role == Role::kUprPart) {
+      g.role = word == "ud" ? g.upr_role : Role::kSkip;
+      return;
+    }
+    if (word == "upr") {
+      g.upr_role = g.role;
+      g.role = Role::kUpr;
+      return;
+    }
     if (IsSkipped(word)) {
       g.role = word == "fonttbl" ? Role::kFontTable : Role::kSkip;
       return;

@@ -38,6 +38,11 @@ TEST(RtfReaderTest, ReadsTextInTheDeclaredCodePages) {
        R"(\uc2\u8364\'80\'80 \u-10179\u-8704\'3f\'3f\cell x\par})",
        "|\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x94" "a-bc {x}\\\n"
        "\xE2\x82\xAC \xF0\x9F\x98\x80 x"},
+      // \upr holds the title twice, in the code page (here without the
+      // Han it cannot hold) and in \uN escapes: the second is read.
+      {R"({\rtf1\ansi{\info{\upr{\title \'3f\'3f}{\*\ud{\title \u20013\'3f\u25991\'3f}}}})"
+       R"({\upr{x}{\*\ud{\u20013\'3f}}} text\par})",
+       "\xE4\xB8\xAD\xE6\x96\x87|\xE4\xB8\xAD text"},
       // A bullet that starts a paragraph is a list's mark.
       {R"({\rtf1 {\pard \bullet \tab one item\par}{\pard a \bullet b\par}})",
        "|one item\na \xE2\x80\xA2" "b"},  // the space after a control word ends it

@@ -17,7 +17,8 @@ namespace quillet::documents {
 // Whether bytes start with the OLE compound file's signature.
 bool IsOleContainer(std::string_view bytes);
 
-// The refusal of an OLE compound file, by what it holds:
+// The refusal of an OLE compound file, by what it holds (a Word 97
+// document with a password is encrypted):
 //   a Word 97 document: save it as DOCX, or convert it with
 //   `soffice --headless --convert-to docx`
 //   this document is encrypted: open it with its password and save a copy
