@@ -342,6 +342,93 @@ TEST(MainTextTest, LeadBeforeTheBodyKept) {
   EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
 }
 
+// A teaser set apart under the headline, in a heading or a box no name
+// marks as a lead, is found by the page's description repeating it (cut
+// short with an ellipsis); a description the page does not show adds
+// nothing, and one that repeats a sidebar's link list does not bring it in.
+TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
+  std::string body = "<div class=\"article-body\">";
+  for (int i = 1; i <= 3; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the report on the ferry, which the council approved on Monday, after a long "
+            "debate about the fares, the timetable and the harbour.</p>";
+  }
+  body += "</div>";
+  const auto page = [&body](const std::string& description, const std::string& header) {
+    return "<!doctype html><html><head><meta property=\"og:description\" content=\"" +
+           description + "\"></head><body><header class=\"head\"><h1>Ferry approved</h1>" +
+           header + "</header>" + body + "</body></html>";
+  };
+  const std::string teaser =
+      "The council approved the harbour ferry on Monday, ending a debate of three years.";
+  for (const std::string& header : {"<h2 class=\"sub\">" + teaser + "</h2>",
+                                    "<div class=\"box\"><span>" + teaser + "</span></div>"}) {
+    const std::string cut_short =
+        "The council approved the harbour ferry on Monday, ending a de\xE2\x80\xA6";
+    const std::string text = ExtractMainText(Parse(page(cut_short, header))).text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), teaser) << text;
+    EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
+  }
+  const std::string plain = ExtractMainText(Parse(page(teaser, ""))).text;
+  EXPECT_EQ(plain.substr(0, 12), "Paragraph 1 ") << plain;
+  const std::string links =
+      "<ul><li><a href=\"/a\">The council approved the harbour ferry on Monday</a></li>"
+      "<li><a href=\"/b\">Storm warning for the weekend, officials say</a></li></ul>";
+  const std::string linked = ExtractMainText(Parse(page(teaser, links))).text;
+  EXPECT_EQ(linked.substr(0, 12), "Paragraph 1 ") << linked;
+}
+
+// An article rendered by scripts is read from the page's JSON-LD, its
+// markup made text and its character references decoded, only when the
+// markup's own article is short: data never hides a real article.
+TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
+  const auto page = [](const std::string& data, const std::string& body) {
+    return "<!doctype html><html><head><title>Ferry approved</title>"
+           "<script type=\"application/ld+json\">" + data + "</script></head><body>" + body +
+           "</body></html>";
+  };
+  const std::string article =
+      R"({"@context": "https://schema.org", "@graph": [{"@type": "WebPage", "name": "x"},)"
+      R"( {"@type": ["NewsArticle"], "headline": "Ferry approved", "articleBody": "<p>The )"
+      R"(council approved the harbour ferry on Monday &amp; ended a debate of three years.)"
+      R"(</p><p>Fares will match a bus ticket: \u201Cfair\u201D, the mayor said &#8211; )"
+      R"(&#x41;nd riders agreed. )" +
+      std::string(300, 'x') + R"(</p>"}]})";
+  const std::string notice = "<div class=\"app\"><p>Loading the article, please wait.</p></div>";
+  const std::string text = ExtractMainText(Parse(page(article, notice))).text;
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "The council approved the harbour ferry on Monday & ended a debate of three years.");
+  EXPECT_NE(text.find("Fares will match a bus ticket: \xE2\x80\x9C" "fair\xE2\x80\x9D, the mayor said "
+                      "\xE2\x80\x93 And riders agreed."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Loading"), std::string::npos) << text;
+  // A recipe's description, when that is all the data has.
+  const std::string recipe =
+      R"({"@type": "Recipe", "name": "Plum cake", "description": "A plum cake with a crumble, )"
+      R"(baked on a tray: the plums halved, the dough rolled thin, the crumble made with )"
+      R"(butter, sugar and flour, and the whole baked for forty minutes until golden and )"
+      R"(the plums are soft, then cooled, cut into squares and served with cream, whipped )"
+      R"(or sour, on the day it is baked or the day after, when the plums have soaked in."})";
+  EXPECT_EQ(ExtractMainText(Parse(page(recipe, notice))).text.substr(0, 17), "A plum cake with ");
+  // The markup's own article, long enough, is kept; data that is not an
+  // article, or not JSON, adds nothing.
+  std::string body = "<article>";
+  for (int i = 1; i <= 5; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the report on the ferry, which the council approved on Monday, after a long "
+            "debate about the fares, the timetable and the harbour.</p>";
+  }
+  body += "</article>";
+  EXPECT_EQ(ExtractMainText(Parse(page(article, body))).text.substr(0, 12), "Paragraph 1 ");
+  for (const std::string& data : {std::string(R"({"@type": "Organization", "description": ")") +
+                                      std::string(600, 'y') + "\"}",
+                                  std::string("{\"@type\": \"NewsArticle\", \"articleBody\": \"") +
+                                      std::string(600, 'y')}) {
+    EXPECT_EQ(ExtractMainText(Parse(page(data, notice))).text, "Loading the article, please wait.");
+  }
+}
+
 // A tag left open inside <noscript> keeps the parser in it to the end of
 // the page; the page is still read, as browsers that run scripts show it.
 TEST(MainTextTest, NoscriptLeftOpenStillReadsThePage) {

@@ -246,6 +246,105 @@ void ReadJsonLd(std::string_view text, Fields* fields) {
   }
 }
 
+// Text as a JSON-LD string may hold it: markup (<p>, <br>) made line
+// ends, other tags dropped, character references decoded (&amp;, &#39;,
+// &#x201C;, &nbsp; as a no-break space).
+std::string PlainTextOfMarkup(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '<') {
+      const std::size_t close = s.find('>', i);
+      if (close == std::string_view::npos) break;
+      const std::string tag = Lower(s.substr(i + 1, std::min<std::size_t>(close - i - 1, 4)));
+      if (tag.starts_with("br") || tag.starts_with("p") || tag.starts_with("/p") ||
+          tag.starts_with("li") || tag.starts_with("h") || tag.starts_with("/h") ||
+          tag.starts_with("div") || tag.starts_with("/div")) {
+        out += '\n';
+      }
+      i = close;
+      continue;
+    }
+    if (c != '&') {
+      out += c;
+      continue;
+    }
+    const std::size_t semi = s.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 10) {
+      out += c;
+      continue;
+    }
+    const std::string_view name = s.substr(i + 1, semi - i - 1);
+    std::uint32_t code = 0;
+    if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      for (char d : name.substr(hex ? 2 : 1)) {
+        const int digit = IsDigit(d) ? d - '0'
+                          : hex && LowerChar(d) >= 'a' && LowerChar(d) <= 'f' ? LowerChar(d) - 'a' + 10
+                                                                              : -1;
+        if (digit < 0 || code > 0x10FFFF) {
+          code = 0;
+          break;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+      }
+    } else {
+      static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
+          {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+      for (const auto& [named, value] : kNamed) {
+        if (name == named) code = value;
+      }
+    }
+    // Control characters, surrogates and what is beyond Unicode stay as written.
+    if (code < 0x20 || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
+      out += c;
+      continue;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    i = semi;
+  }
+  return out;
+}
+
+// The text of the first article (or recipe) of a JSON-LD block: its
+// articleBody, else its text, else its description; "" when none.
+std::string ArticleTextOfJsonLd(std::string_view text) {
+  if (text.size() > kMaxJsonLdBytes) return "";
+  const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded()) return "";
+  std::vector<const Json*> objects;
+  CollectObjects(root, &objects, 0);
+  for (const Json* object : objects) {
+    const auto type = object->find("@type");
+    if (type == object->end()) continue;
+    const bool recipe = type->is_string() ? *type == "Recipe"
+                        : type->is_array() && std::find(type->begin(), type->end(), "Recipe") != type->end();
+    if (!recipe && !IsArticleType(*type)) continue;
+    for (const char* key : {"articleBody", "text", "description"}) {
+      const auto it = object->find(key);
+      if (it != object->end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+        return it->get<std::string>();
+      }
+    }
+    return "";
+  }
+  return "";
+}
+
 // ---- Meta tags ----
 
 bool In(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -426,6 +525,31 @@ Metadata PageMetadata(const DocTree& tree) {
   metadata.language = !html_lang.empty() ? html_lang : fields.language.value;
   metadata.canonical_url = fields.canonical.value;
   return metadata;
+}
+
+std::string JsonLdArticleText(const DocTree& tree) {
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    if (tree.IsText(i) || tree.Name(i) != "script") continue;
+    if (Lower(TrimSpace(tree.Attr(i, "type"))) != "application/ld+json") continue;
+    std::string text;
+    for (std::size_t t = i + 1; t < tree.End(i); ++t) {
+      if (tree.IsText(t)) text += tree.Text(t);
+    }
+    std::string body = ArticleTextOfJsonLd(text);
+    if (body.empty()) continue;
+    body = PlainTextOfMarkup(body);
+    if (body.size() > kMaxJsonLdText) {
+      // Cut at a line's end, or at a character's start.
+      std::size_t cut = body.rfind('\n', kMaxJsonLdText);
+      if (cut == std::string::npos) {
+        cut = kMaxJsonLdText;
+        while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+      }
+      body.resize(cut);
+    }
+    return body;
+  }
+  return "";
 }
 
 // ---- Dates ----
