@@ -524,6 +524,7 @@ class Page {
   void ScoreBlocks();
   void FindTeaserLists();
   std::size_t BestCandidate() const;
+  std::size_t MainWithin(std::size_t top) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool OpensWithBoxLabel(std::size_t node) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
@@ -752,6 +753,24 @@ std::size_t Page::BestCandidate() const {
     }
   }
   return best[0] != 0 ? best[0] : best[1];
+}
+
+// The page's <main> (or role=main) inside the chosen element, when it
+// holds a fair share of its running text: the boxes around it (a menu of
+// teasers, a footer of notices) only outweighed it. Else the element.
+std::size_t Page::MainWithin(std::size_t top) const {
+  if (top == 0) return 0;
+  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (tree_.IsText(i)) continue;
+    if (tree_.Name(i) != "main" && AsciiLower(tree_.Attr(i, "role")) != "main") continue;
+    if (in_comments_[i] || good_[i] < 200.0f || good_[i] < 0.25f * good_[top]) return top;
+    return i;
+  }
+  return top;
 }
 
 // Whether a box's first text, its own or its first child's (a heading, a
@@ -1249,7 +1268,10 @@ DocumentText Page::Extract() {
   ScoreBlocks();
   DocumentText result;
   result.title = Title();
-  std::size_t top = BestCandidate();
+  const std::size_t best = BestCandidate();
+  std::size_t top = MainWithin(best);
+  // The page's <main> is the article whole: nothing beside it joins.
+  const bool main_element = top != best;
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of
   // navigation) outweighed: the container is the article.
@@ -1274,7 +1296,7 @@ DocumentText Page::Extract() {
         roots.push_back(c);
         continue;
       }
-      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
+      if (main_element || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);

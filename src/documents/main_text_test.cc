@@ -429,6 +429,29 @@ TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
   }
 }
 
+// A menu whose entries carry teasers of running text outweighs the short
+// article in the page's <main>: the <main> is the article.
+TEST(MainTextTest, MainElementWinsOverAMenuOfTeasers) {
+  std::string page = "<!doctype html><html><body><div class=\"canvas\"><ul class=\"mega\">";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<li><a href=\"/s" + std::to_string(i) + "\">Section " + std::to_string(i) +
+            "</a><p>Teaser " + std::to_string(i) +
+            " of a section of the site, with a line of running text about what the section "
+            "holds, its reports, its interviews, its long reads and its archive of older "
+            "pieces, sorted by year and by the towns they are about.</p></li>";
+  }
+  page += "</ul><main><article><h1>Ferry approved</h1>";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<p>Paragraph " + std::to_string(i) +
+            " of the report: the council approved the harbour ferry on Monday, ending a "
+            "debate of three years.</p>";
+  }
+  page += "</article></main></div></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.substr(0, 12), "Paragraph 1 ") << text;
+  EXPECT_EQ(text.find("Teaser"), std::string::npos) << text;
+}
+
 // A tag left open inside <noscript> keeps the parser in it to the end of
 // the page; the page is still read, as browsers that run scripts show it.
 TEST(MainTextTest, NoscriptLeftOpenStillReadsThePage) {
