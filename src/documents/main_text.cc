@@ -487,28 +487,6 @@ bool IsPageOrPost(std::string_view name) {
   return name == "html" || name == "body" || name == "main" || name == "article";
 }
 
-// A text's letters and digits, ASCII in lower case, for comparing texts
-// that one writer punctuates otherwise ("-" and "\xE2\x80\x93", straight and
-// curly quotes): ASCII punctuation, Latin-1's (no-break space, guillemets)
-// and the general punctuation block (dashes, quotes, ellipsis) left out.
-std::string LettersOf(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) out += static_cast<char>(c);
-      if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
-    } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xC0) {
-      ++i;
-    } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 // The figures of the extraction for one tree.
 class Page {
  public:
@@ -529,8 +507,7 @@ class Page {
   bool OpensWithBoxLabel(std::size_t node) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
-  std::vector<std::string> Descriptions() const;
-  std::size_t LeadByDescription(const std::vector<std::size_t>& roots, std::size_t top) const;
+  std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
@@ -766,7 +743,7 @@ std::size_t Page::MainWithin(std::size_t top) const {
       continue;
     }
     if (tree_.IsText(i)) continue;
-    if (tree_.Name(i) != "main" && AsciiLower(tree_.Attr(i, "role")) != "main") continue;
+    if (tree_.Name(i) != "main" && tree_.Attr(i, "role") != "main") continue;
     if (in_comments_[i] || good_[i] < 200.0f || good_[i] < 0.25f * good_[top]) return top;
     return i;
   }
@@ -857,50 +834,30 @@ std::size_t Page::LeadBefore(std::size_t first) const {
   return 0;
 }
 
-// The page's own summaries of itself (description, og:description,
-// twitter:description: sites give them different texts), white space
-// collapsed, without a closing ellipsis, each once.
-std::vector<std::string> Page::Descriptions() const {
-  std::vector<std::string> out;
-  for (std::size_t i = 1; i < tree_.nodes.size() && out.size() < 4; ++i) {
-    if (tree_.IsText(i) || tree_.Name(i) != "meta") continue;
-    const std::string key = AsciiLower(tree_.Attr(i, tree_.HasAttr(i, "property") ? "property" : "name"));
-    if (key != "description" && key != "og:description" && key != "twitter:description") continue;
-    std::string value = CollapseSpaceImpl(tree_.Attr(i, "content"));
-    for (bool cut = true; cut;) {
-      cut = false;
-      for (std::string_view end : {"[...]", "[\xE2\x80\xA6]", "\xE2\x80\xA6", "...", " "}) {
-        if (value.ends_with(end)) {
-          value.resize(value.size() - end.size());
-          cut = true;
-        }
-      }
-    }
-    if (Weight(value) >= 40 && std::find(out.begin(), out.end(), value) == out.end()) {
-      out.push_back(std::move(value));
-    }
-  }
-  return out;
-}
-
-// A lead the chosen content leaves out, found by the page's description:
+// A lead the extracted text leaves out, found by the page's description:
 // sites set their teaser apart under the headline (a subtitle, a box
 // before the body) and repeat it as the page's description. The first
 // block whose text a description repeats (one a prefix of the other, by
-// letters and digits), outside what is read of the chosen content, not a
-// link list, not readers' comments and not much longer than the
-// description; 0 when there is none. One pass over the text nodes, each
-// tested by its first bytes.
-std::size_t Page::LeadByDescription(const std::vector<std::size_t>& roots,
-                                    std::size_t top) const {
-  const std::vector<std::string> descriptions = Descriptions();
-  if (descriptions.empty()) return 0;
-  std::vector<std::string_view> probes;  // the first bytes, cut at a character's start
-  for (const std::string& d : descriptions) {
-    std::size_t size = std::min<std::size_t>(d.size(), 24);
-    while (size > 0 && size < d.size() && (static_cast<unsigned char>(d[size]) & 0xC0) == 0x80) --size;
-    probes.push_back(std::string_view(d).substr(0, size));
+// letters and digits), when text does not hold that description already:
+// not a link list, not readers' comments, not an element holding the
+// chosen one and not much longer than the description; 0 when there is
+// none. One pass over the text nodes, each tested by its first bytes.
+std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) const {
+  const std::vector<std::string> descriptions = PageDescriptions(tree_);
+  // Each description's first bytes, cut at a character's start; none for
+  // one too short to tell a block by.
+  std::size_t probe_size[4] = {0, 0, 0, 0};
+  bool any = false;
+  for (std::size_t d = 0; d < descriptions.size() && d < 4; ++d) {
+    const std::string& description = descriptions[d];
+    if (Weight(description) < 40) continue;
+    std::size_t size = 24;
+    while (size > 0 && (static_cast<unsigned char>(description[size]) & 0xC0) == 0x80) --size;
+    probe_size[d] = size;
+    any = true;
   }
+  if (!any) return 0;
+  std::string folded_text;  // made on the first block found
   int tried = 0;
   for (std::size_t i = 1; i < tree_.nodes.size() && tried < 8; ++i) {
     if (dropped_[i]) {
@@ -908,44 +865,35 @@ std::size_t Page::LeadByDescription(const std::vector<std::size_t>& roots,
       continue;
     }
     if (!tree_.IsText(i) || weight_[i] == 0) continue;
-    std::string_view text = tree_.Text(i);
-    while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
-    if (text.empty()) continue;
-    std::size_t which = probes.size();
-    for (std::size_t d = 0; d < probes.size(); ++d) {
-      if (text[0] == probes[d][0] &&
-          CollapseSpaceImpl(text.substr(0, 2 * probes[d].size())).starts_with(probes[d])) {
+    std::string_view start = tree_.Text(i);
+    while (!start.empty() && SpaceAt(start, 0) > 0) start.remove_prefix(SpaceAt(start, 0));
+    if (start.empty()) continue;
+    std::size_t which = 4;
+    for (std::size_t d = 0; d < descriptions.size() && d < 4; ++d) {
+      const std::string_view probe = std::string_view(descriptions[d]).substr(0, probe_size[d]);
+      if (!probe.empty() && start.starts_with(probe)) {
         which = d;
         break;
       }
     }
-    if (which == probes.size()) continue;
+    if (which == 4) continue;
     ++tried;
     std::size_t block = tree_.nodes[i].parent;
     while (block != 0 && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
-    if (block == 0 || in_comments_[block] || (block <= top && top < tree_.End(block))) continue;
-    const float links = static_cast<float>(link_weight_[block]) / weight_[block];
-    if (links > 0.3f) continue;
-    // Inside the chosen content: a lead only where it is left out.
-    bool read = false;
-    for (const std::size_t root : roots) {
-      if (root <= block && block < tree_.End(root)) {
-        read = true;
-        for (std::size_t at = block; at != root && read; at = tree_.nodes[at].parent) {
-          if (Boilerplate(at, top)) read = false;
-        }
-        if (read && Boilerplate(root, top)) read = false;
-      }
+    if (block == 0 || in_comments_[block] || (block <= top && top < tree_.End(block)) ||
+        link_weight_[block] > 0.3f * static_cast<float>(weight_[block])) {
+      continue;
     }
-    if (read) return 0;
-    const std::string folded = LettersOf(NodeText(block));
-    const std::string folded_description = LettersOf(descriptions[which]);
+    const std::string folded = LettersAndDigits(NodeText(block));
+    const std::string folded_description = LettersAndDigits(descriptions[which]);
     const std::size_t common = std::min(folded.size(), folded_description.size());
     if (common < 30 || 5 * folded.size() < 3 * folded_description.size() ||
         folded.size() > 2 * folded_description.size() + 200 ||
         folded.compare(0, common, folded_description, 0, common) != 0) {
       continue;
     }
+    if (folded_text.empty()) folded_text = LettersAndDigits(text);
+    if (folded_text.find(std::string_view(folded).substr(0, common)) != std::string::npos) return 0;
     return block;
   }
   return 0;
@@ -1309,7 +1257,6 @@ DocumentText Page::Extract() {
   }
   if (top != 0) {
     lead_ = LeadBefore(roots.front());
-    if (lead_ == 0) lead_ = LeadByDescription(roots, top);
     if (lead_ != 0) roots.insert(roots.begin(), lead_);
   }
   std::string text = Render(roots, top, top != 0, false);
@@ -1318,6 +1265,13 @@ DocumentText Page::Extract() {
     // what there is to read.
     teaser_list_.assign(tree_.nodes.size(), false);
     text = Render(roots, top, true, false);
+  }
+  if (top != 0 && lead_ == 0) {
+    lead_ = LeadByDescription(text, top);
+    if (lead_ != 0) {
+      const std::string lead = Render({lead_}, top, true, false);
+      text = text.empty() ? lead : lead + "\n" + text;
+    }
   }
   // An article rendered by scripts: the markup holds little running text
   // (a teaser, a paywall's offer, a notice), the page's structured data the

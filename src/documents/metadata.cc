@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "codec/utf8.h"
 #include "documents/main_text.h"
 
 namespace quillet::documents {
@@ -158,12 +159,18 @@ void AddAuthors(std::vector<std::string>* out, std::string_view text) {
 
 // ---- JSON-LD ----
 
-bool IsArticleType(const Json& type) {
-  if (type.is_array()) return std::any_of(type.begin(), type.end(), IsArticleType);
+// Whether a JSON-LD @type names an article (or, with recipe, a recipe).
+bool IsArticleType(const Json& type, bool recipe = false) {
+  if (type.is_array()) {
+    for (const Json& one : type) {
+      if (IsArticleType(one, recipe)) return true;
+    }
+    return false;
+  }
   if (!type.is_string()) return false;
-  const std::string name = type.get<std::string>();
+  const std::string& name = type.get_ref<const std::string&>();
   return name.ends_with("Article") || name == "BlogPosting" || name == "LiveBlogPosting" ||
-         name == "Report";
+         name == "Report" || (recipe && name == "Recipe");
 }
 
 // The objects of a JSON-LD block: the block itself, arrays, @graph, and
@@ -300,21 +307,8 @@ std::string PlainTextOfMarkup(std::string_view s) {
       out += c;
       continue;
     }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    char utf8[4];
+    out.append(utf8, EncodeUtf8(code, utf8));
     i = semi;
   }
   return out;
@@ -331,13 +325,11 @@ std::string ArticleTextOfJsonLd(std::string_view text) {
   for (const Json* object : objects) {
     const auto type = object->find("@type");
     if (type == object->end()) continue;
-    const bool recipe = type->is_string() ? *type == "Recipe"
-                        : type->is_array() && std::find(type->begin(), type->end(), "Recipe") != type->end();
-    if (!recipe && !IsArticleType(*type)) continue;
+    if (!IsArticleType(*type, true)) continue;
     for (const char* key : {"articleBody", "text", "description"}) {
       const auto it = object->find(key);
       if (it != object->end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-        return it->get<std::string>();
+        return it->get_ref<const std::string&>();
       }
     }
     return "";
@@ -550,6 +542,48 @@ std::string JsonLdArticleText(const DocTree& tree) {
     return body;
   }
   return "";
+}
+
+std::vector<std::string> PageDescriptions(const DocTree& tree) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < tree.nodes.size() && out.size() < 4; ++i) {
+    if (tree.IsText(i) || tree.Name(i) != "meta") continue;
+    std::string key = Lower(tree.Attr(i, "property"));
+    if (key.empty()) key = Lower(tree.Attr(i, "name"));
+    if (key != "description" && key != "og:description" && key != "twitter:description") continue;
+    std::string value = CollapseSpace(tree.Attr(i, "content"));
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (std::string_view end : {"[...]", "[\xE2\x80\xA6]", "\xE2\x80\xA6", "...", " "}) {
+        if (value.ends_with(end)) {
+          value.resize(value.size() - end.size());
+          cut = true;
+        }
+      }
+    }
+    if (!value.empty() && std::find(out.begin(), out.end(), value) == out.end()) {
+      out.push_back(std::move(value));
+    }
+  }
+  return out;
+}
+
+std::string LettersAndDigits(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (IsDigit(static_cast<char>(c)) || (c >= 'a' && c <= 'z')) out += static_cast<char>(c);
+      if (c >= 'A' && c <= 'Z') out += LowerChar(static_cast<char>(c));
+    } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xC0) {
+      ++i;
+    } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 // ---- Dates ----

@@ -52,6 +52,18 @@ Metadata PageMetadata(const DocTree& page);
 // article is rendered by scripts carry it only there.
 std::string JsonLdArticleText(const DocTree& page);
 
+// The page's own summaries of itself (its description, og:description and
+// twitter:description meta tags: sites give them different texts), white
+// space collapsed, without a closing ellipsis ("…", "...", "[…]"), each
+// once, in the page's order.
+std::vector<std::string> PageDescriptions(const DocTree& page);
+
+// A text's letters and digits, ASCII in lower case, for comparing texts
+// that writers punctuate otherwise ("-" and "–", straight and curly
+// quotes): ASCII punctuation, Latin-1's (no-break space, guillemets) and
+// the general punctuation block (dashes, quotes, ellipsis) left out.
+std::string LettersAndDigits(std::string_view text);
+
 // A date or date-time as written in pages and documents ("2024-03-05T08:30
 // +0800", "2024/3/5", "2024年3月5日 08:30", "Tue, 05 Mar 2024 08:30:00 GMT",
 // "20240305") in ISO 8601; "" when it is none of these or no real date.
