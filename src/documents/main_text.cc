@@ -490,7 +490,12 @@ bool IsPageOrPost(std::string_view name) {
 // The figures of the extraction for one tree.
 class Page {
  public:
-  explicit Page(const DocTree& tree) : tree_(tree) { Measure(); }
+  // With read_noscript, what <noscript> elements hold is read as a browser
+  // without scripts shows it.
+  explicit Page(const DocTree& tree, bool read_noscript = false)
+      : tree_(tree), read_noscript_(read_noscript) {
+    Measure();
+  }
 
   DocumentText Extract();
   std::string Visible(bool skip_notes);
@@ -519,7 +524,10 @@ class Page {
   }
   static constexpr std::int8_t kNoHint = 127;
 
+  bool NoscriptHoldsText() const;
+
   const DocTree& tree_;
+  const bool read_noscript_;
   std::vector<Kind> kind_;
   std::vector<bool> dropped_;          // hidden or never text, with their subtrees
   std::vector<std::uint32_t> weight_;  // subtree's text weight
@@ -576,7 +584,9 @@ void Page::Measure() {
       continue;
     }
     kind_[i] = kind_of_name[node.name];
-    if (kind_[i] == Kind::kSkip && SwallowedPage(i)) kind_[i] = Kind::kBlock;
+    if (kind_[i] == Kind::kSkip && (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
+      kind_[i] = Kind::kBlock;
+    }
     if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i))) {
       dropped_[i] = true;
       continue;
@@ -604,6 +614,20 @@ void Page::Measure() {
 bool Page::SwallowedPage(std::size_t node) const {
   const std::size_t nodes = tree_.nodes.size();
   return tree_.Name(node) == "noscript" && nodes > 64 && 2 * (tree_.End(node) - node) > nodes;
+}
+
+// Whether the page's <noscript> elements hold text enough for an article
+// (200 bytes of it, together): a copy of a post that scripts render.
+bool Page::NoscriptHoldsText() const {
+  std::size_t weight = 0;
+  for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
+    if (tree_.IsText(i) || tree_.Name(i) != "noscript") continue;
+    for (std::size_t t = i + 1; t < tree_.End(i); ++t) {
+      if (tree_.IsText(t)) weight += Weight(tree_.Text(t));
+    }
+    i = tree_.End(i) - 1;
+  }
+  return weight >= 200;
 }
 
 // How much a byte of text that is not running text counts against an
@@ -1274,10 +1298,17 @@ DocumentText Page::Extract() {
     }
   }
   // An article rendered by scripts: the markup holds little running text
-  // (a teaser, a paywall's offer, a notice), the page's structured data the
-  // article. Never when the markup's own article is long, so that data
-  // cannot stand in for a page's real text.
+  // (a teaser, a paywall's offer, a notice), a <noscript> copy or the
+  // page's structured data the article. Never when the markup's own
+  // article is long, so that neither can stand in for a page's real text.
   const std::size_t weight = Weight(text);
+  if (weight < kShortArticle && !read_noscript_ && NoscriptHoldsText()) {
+    DocumentText copy = Page(tree_, true).Extract();
+    if (Weight(copy.text) >= 2 * weight + 200) {
+      result.text = std::move(copy.text);
+      return result;
+    }
+  }
   if (weight < kShortArticle) {
     std::string data = JsonLdArticleText(tree_);
     if (Weight(data) >= 2 * weight + 200) text = InLines(data);

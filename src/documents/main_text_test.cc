@@ -469,6 +469,33 @@ TEST(MainTextTest, NoscriptLeftOpenStillReadsThePage) {
             "Text.");
 }
 
+// A post that scripts render, with a copy in <noscript> for browsers
+// without them, is read from the copy; a page with an article of its own
+// keeps it, whatever its <noscript> holds.
+TEST(MainTextTest, PostOnlyInNoscriptReadFromIt) {
+  std::string post;
+  for (int i = 1; i <= 3; ++i) {
+    post += "<p>Paragraph " + std::to_string(i) +
+            " of the post: the browser's new sandbox keeps each site's scripts apart, "
+            "so that one page cannot read another's memory.</p>";
+  }
+  const std::string scripted =
+      "<!doctype html><html><body><div class=\"blog\"><div id=\"app\">Loading\xE2\x80\xA6</div>"
+      "<noscript><div class=\"post-body\">" + post + "</div></noscript></div>"
+      "<div class=\"footer\">Powered by a blog engine, all rights reserved.</div></body></html>";
+  const std::string text = ExtractMainText(Parse(scripted)).text;
+  EXPECT_EQ(text.substr(0, 12), "Paragraph 1 ") << text;
+  EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Powered"), std::string::npos) << text;
+  std::string own = "<!doctype html><html><body><article>";
+  for (int i = 1; i <= 6; ++i) {
+    own += "<p>Line " + std::to_string(i) +
+           " of the article itself, long enough to be the page's own text, about ferries.</p>";
+  }
+  own += "</article><noscript><div>" + post + "</div></noscript></body></html>";
+  EXPECT_EQ(ExtractMainText(Parse(own)).text.find("Paragraph"), std::string::npos);
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;

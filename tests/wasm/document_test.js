@@ -142,9 +142,10 @@ test('a web page gives quillet-cli\'s title, text and source', async () => {
                    {...expected.source, url, final_url: url});
 });
 
-// Pages whose article the markup leaves short: one rendered by scripts,
-// its article only in the JSON-LD (markup and references in it), and one
-// whose lead, set apart under the headline, its description repeats.
+// Pages whose article the markup leaves short: two rendered by scripts,
+// the article only in the JSON-LD (markup and references in it) or in a
+// <noscript> copy, and one whose lead, set apart under the headline, its
+// description repeats.
 const LEAD = 'Night trains return to the coast line after twelve years, with sleeping cars.';
 const SCRIPTED = ['html', {},
   ['head', {},
@@ -154,6 +155,10 @@ const SCRIPTED = ['html', {},
           ' &#8220;Quoted&#8221; &nbsp;as written.</p><p>' + PARAGRAPHS[2] + '</p>'})],
     ['title', {}, 'Night trains return']],
   ['body', {}, ['div', {id: 'app'}, ['p', {}, 'Loading the article, please wait.']]]];
+const NOSCRIPT = ['html', {},
+  ['head', {}, ['title', {}, 'Night trains return']],
+  ['body', {}, ['div', {id: 'app'}, 'Loading…'],
+    ['noscript', {}, ['div', {class: 'post'}, ...PARAGRAPHS.map((paragraph) => ['p', {}, paragraph])]]]];
 const WITH_LEAD = ['html', {},
   ['head', {}, ['meta', {property: 'og:description', content: LEAD}],
     ['title', {}, 'Night trains return']],
@@ -163,7 +168,8 @@ const WITH_LEAD = ['html', {},
 
 test('pages read by their structured data and description give quillet-cli\'s text', async () => {
   const quillet = await quilletPromise;
-  for (const [page, first] of [[SCRIPTED, PARAGRAPHS[0]], [WITH_LEAD, LEAD]]) {
+  for (const [page, first] of [[SCRIPTED, PARAGRAPHS[0]], [NOSCRIPT, PARAGRAPHS[0]],
+    [WITH_LEAD, LEAD]]) {
     const expected = withTempDir((dir) => {
       const file = path.join(dir, 'page.html');
       fs.writeFileSync(file, '<!doctype html>' + markup(page));
