@@ -508,6 +508,7 @@ class Page {
   void FindTeaserLists();
   std::size_t BestCandidate() const;
   std::size_t MainWithin(std::size_t top) const;
+  std::size_t Ingredients(std::size_t top) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool OpensWithBoxLabel(std::size_t node) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
@@ -543,6 +544,7 @@ class Page {
   std::vector<bool> surrounding_box_;  // a sidebar, a footer and the like
   std::vector<bool> teaser_list_;  // lists of other articles' headlines
   std::size_t lead_ = 0;  // a lead taken from outside the chosen content, or 0
+  std::size_t ingredients_ = 0;  // a recipe's ingredients beside it, or 0
   // The most text weight of one item in a list of other articles.
   static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
@@ -774,6 +776,59 @@ std::size_t Page::MainWithin(std::size_t top) const {
   return top;
 }
 
+// Whether an element's names or itemprop say it holds a recipe's
+// ingredients ("recipe-ingredients", itemprop="recipeIngredient").
+bool IsIngredients(const DocTree& tree, std::size_t node) {
+  return NamesOf(tree, node, true).find("ingredient") != std::string::npos;
+}
+
+// Whether the page says it is a recipe: a schema.org Recipe in its
+// JSON-LD, or a recipe's properties in its microdata.
+bool IsRecipePage(const DocTree& tree) {
+  for (std::size_t i = 1; i < tree.nodes.size(); ++i) {
+    if (tree.IsText(i)) {
+      if (tree.Name(tree.nodes[i].parent) == "script" &&
+          tree.Text(i).find("\"Recipe\"") != std::string_view::npos) {
+        return true;
+      }
+    } else {
+      const std::string_view itemprop = tree.Attr(i, "itemprop");
+      if (itemprop.starts_with("recipe") || itemprop == "ingredients") return true;
+    }
+  }
+  return false;
+}
+
+// A recipe's ingredients, on a recipe's page: a box so named inside the
+// chosen element (the outermost), or among its siblings or its
+// container's (two levels up), where pages set them apart from the steps;
+// 0 when there is none.
+std::size_t Page::Ingredients(std::size_t top) const {
+  if (!IsRecipePage(tree_)) return 0;
+  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] && IsIngredients(tree_, i)) {
+      return i;
+    }
+  }
+  std::size_t at = top;
+  for (int level = 0; level < 3 && at != 0; ++level) {
+    const std::size_t parent = tree_.nodes[at].parent;
+    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent); c = tree_.End(c)) {
+      if (c == at || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || weight_[c] == 0 ||
+          in_comments_[c]) {
+        continue;
+      }
+      if (IsIngredients(tree_, c)) return c;
+    }
+    at = parent;
+  }
+  return 0;
+}
+
 // Whether a box's first text, its own or its first child's (a heading, a
 // line of its own), is a label of what surrounds articles.
 bool Page::OpensWithBoxLabel(std::size_t node) const {
@@ -927,6 +982,9 @@ std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) cons
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (node == top || node == lead_ || !IsBlockKind(kind_[node])) return false;
+  // A recipe's ingredients are lines of links to the products, and are the
+  // article's.
+  if (ingredients_ != 0 && node >= ingredients_ && node < tree_.End(ingredients_)) return false;
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
   if (teaser_list_[node]) return true;
@@ -1280,6 +1338,11 @@ DocumentText Page::Extract() {
     }
   }
   if (top != 0) {
+    ingredients_ = Ingredients(top);
+    const bool beside = ingredients_ != 0 && std::none_of(roots.begin(), roots.end(), [&](std::size_t r) {
+      return r <= ingredients_ && ingredients_ < tree_.End(r);
+    });
+    if (beside) roots.insert(std::upper_bound(roots.begin(), roots.end(), ingredients_), ingredients_);
     lead_ = LeadBefore(roots.front());
     if (lead_ != 0) roots.insert(roots.begin(), lead_);
   }

@@ -496,6 +496,33 @@ TEST(MainTextTest, PostOnlyInNoscriptReadFromIt) {
   EXPECT_EQ(ExtractMainText(Parse(own)).text.find("Paragraph"), std::string::npos);
 }
 
+// A recipe's ingredients, a box of its own beside the steps (a table or a
+// list, each line a link to the product), are read with the steps, in the
+// page's order.
+TEST(MainTextTest, RecipeIngredientsBesideTheStepsKept) {
+  std::string page =
+      "<!doctype html><html><head><script type=\"application/ld+json\">{\"@type\": \"Recipe\", "
+      "\"name\": \"Plum cake\"}</script></head><body><main>"
+      "<div class=\"box recipe-ingredients\"><h2>Ingredients</h2>"
+      "<ul>";
+  for (const char* item : {"250 g flour", "125 g butter", "2 eggs", "500 g plums"}) {
+    page += std::string("<li><a href=\"/shop/item\">") + item + "</a></li>";
+  }
+  page += "</ul></div><div class=\"box\"><div class=\"steps\"><h2>Method</h2>";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<p>Step " + std::to_string(i) +
+            ": work the butter into the flour, add the eggs, and knead the dough until it is "
+            "smooth, then rest it for an hour.</p>";
+  }
+  page += "</div></div><div class=\"box related\"><ul><li><a href=\"/x\">Apple cake</a></li>"
+          "<li><a href=\"/y\">Cherry pie</a></li></ul></div></main></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.substr(0, text.find("Step 1")),
+            "Ingredients\n250 g flour\n125 g butter\n2 eggs\n500 g plums\nMethod\n")
+      << text;
+  EXPECT_EQ(text.find("Cherry pie"), std::string::npos) << text;
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
