@@ -779,7 +779,10 @@ std::size_t Page::MainWithin(std::size_t top) const {
 // Whether an element's names or itemprop say it holds a recipe's
 // ingredients ("recipe-ingredients", itemprop="recipeIngredient").
 bool IsIngredients(const DocTree& tree, std::size_t node) {
-  return NamesOf(tree, node, true).find("ingredient") != std::string::npos;
+  for (std::string_view key : {"class", "id", "itemprop"}) {
+    if (tree.Attr(node, key).find("ngredient") != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 // Whether the page says it is a recipe: a schema.org Recipe in its
@@ -804,14 +807,13 @@ bool IsRecipePage(const DocTree& tree) {
 // container's (two levels up), where pages set them apart from the steps;
 // 0 when there is none.
 std::size_t Page::Ingredients(std::size_t top) const {
-  if (!IsRecipePage(tree_)) return 0;
   for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
     if (dropped_[i]) {
       i = tree_.End(i) - 1;
       continue;
     }
     if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] && IsIngredients(tree_, i)) {
-      return i;
+      return IsRecipePage(tree_) ? i : 0;
     }
   }
   std::size_t at = top;
@@ -822,7 +824,7 @@ std::size_t Page::Ingredients(std::size_t top) const {
           in_comments_[c]) {
         continue;
       }
-      if (IsIngredients(tree_, c)) return c;
+      if (IsIngredients(tree_, c)) return IsRecipePage(tree_) ? c : 0;
     }
     at = parent;
   }
@@ -1347,24 +1349,26 @@ DocumentText Page::Extract() {
     if (lead_ != 0) roots.insert(roots.begin(), lead_);
   }
   std::string text = Render(roots, top, top != 0, false);
-  if (top != 0 && static_cast<float>(Weight(text)) < 0.1f * good_[top]) {
+  std::size_t weight = Weight(text);
+  if (top != 0 && static_cast<float>(weight) < 0.1f * good_[top]) {
     // A page that is a list of articles (a front page): its lists are
     // what there is to read.
     teaser_list_.assign(tree_.nodes.size(), false);
     text = Render(roots, top, true, false);
+    weight = Weight(text);
   }
   if (top != 0 && lead_ == 0) {
     lead_ = LeadByDescription(text, top);
     if (lead_ != 0) {
       const std::string lead = Render({lead_}, top, true, false);
       text = text.empty() ? lead : lead + "\n" + text;
+      weight += Weight(lead);
     }
   }
   // An article rendered by scripts: the markup holds little running text
   // (a teaser, a paywall's offer, a notice), a <noscript> copy or the
   // page's structured data the article. Never when the markup's own
   // article is long, so that neither can stand in for a page's real text.
-  const std::size_t weight = Weight(text);
   if (weight < kShortArticle && !read_noscript_ && NoscriptHoldsText()) {
     DocumentText copy = Page(tree_, true).Extract();
     if (Weight(copy.text) >= 2 * weight + 200) {
