@@ -509,6 +509,7 @@ class Page {
   std::size_t BestCandidate() const;
   std::size_t MainWithin(std::size_t top) const;
   std::size_t Ingredients(std::size_t top) const;
+  std::size_t PostOfTitle(std::size_t top, std::string_view title) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool OpensWithBoxLabel(std::size_t node) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
@@ -829,6 +830,43 @@ std::size_t Page::Ingredients(std::size_t top) const {
     at = parent;
   }
   return 0;
+}
+
+// On a page of several posts (<article> elements), the one whose heading
+// is the page's title: the page is about that post, whichever is longest.
+// Else top.
+std::size_t Page::PostOfTitle(std::size_t top, std::string_view title) const {
+  const std::string folded_title = LettersAndDigits(title);
+  if (folded_title.size() < 8) return top;
+  std::size_t match = 0;
+  int posts = 0;
+  for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (tree_.IsText(i) || tree_.Name(i) != "article" || in_comments_[i] || good_[i] <= 0.0f) {
+      continue;
+    }
+    ++posts;
+    // The post's first heading, among its first elements.
+    const std::size_t end = std::min<std::size_t>(tree_.End(i), i + 64);
+    for (std::size_t h = i + 1; h < end; ++h) {
+      if (tree_.IsText(h) || kind_[h] != Kind::kHeading) continue;
+      if (LettersAndDigits(NodeText(h)) == folded_title) {
+        if (match != 0) return top;  // two posts of that title: no telling
+        match = i;
+      }
+      break;
+    }
+    i = tree_.End(i) - 1;  // posts in posts are the post's
+  }
+  if (posts < 2 || match == 0 || (match <= top && top < tree_.End(match))) return top;
+  // A chosen element holding that post and others: the post only when it
+  // holds most of their running text (sites cut one article into parts,
+  // each an <article>, the first under the title).
+  if (top <= match && match < tree_.End(top) && good_[match] < 0.5f * good_[top]) return top;
+  return match;
 }
 
 // Whether a box's first text, its own or its first child's (a heading, a
@@ -1301,8 +1339,9 @@ DocumentText Page::Extract() {
   DocumentText result;
   result.title = Title();
   const std::size_t best = BestCandidate();
-  std::size_t top = MainWithin(best);
-  // The page's <main> is the article whole: nothing beside it joins.
+  std::size_t top = MainWithin(PostOfTitle(best, result.title));
+  // The page's <main>, or the post its title names, is the article whole:
+  // nothing beside it joins.
   const bool main_element = top != best;
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of

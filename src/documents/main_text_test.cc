@@ -523,6 +523,34 @@ TEST(MainTextTest, RecipeIngredientsBesideTheStepsKept) {
   EXPECT_EQ(text.find("Cherry pie"), std::string::npos) << text;
 }
 
+// A blog's page of several posts is about the post its title names, though
+// another is longer; an article cut into parts, each an <article>, the
+// first under the title, is read whole.
+TEST(MainTextTest, PostNamedByTheTitleChosenAmongSeveral) {
+  const auto post = [](const std::string& heading, const std::string& line, int lines) {
+    std::string out = "<article class=\"post\"><h2>" + heading + "</h2>";
+    for (int i = 1; i <= lines; ++i) out += "<p>" + line + " " + std::to_string(i) + ".</p>";
+    return out + "</article>";
+  };
+  const std::string ferry = "The ferry, which the council approved on Monday, runs every hour";
+  const std::string garden = "The garden, which the council opened in spring, is full of roses";
+  std::string links = "<ul class=\"archive\">";
+  for (int i = 0; i < 40; ++i) links += "<li><a href=\"/p" + std::to_string(i) + "\">Older post</a></li>";
+  links += "</ul>";
+  const std::string blog =
+      "<!doctype html><html><head><meta property=\"og:title\" content=\"Ferry approved\">"
+      "</head><body><main>" + post("Garden opens", garden, 8) + links +
+      post("Ferry approved", ferry, 3) + "</main></body></html>";
+  const std::string text = ExtractMainText(Parse(blog)).text;
+  EXPECT_EQ(text.substr(0, 9), "The ferry") << text;
+  EXPECT_EQ(text.find("garden"), std::string::npos) << text;
+  const std::string parts =
+      "<!doctype html><html><head><meta property=\"og:title\" content=\"Ferry approved\">"
+      "</head><body><main>" + post("Ferry approved", ferry, 1) + post("The fares", ferry, 4) +
+      post("The boats", ferry, 4) + "</main></body></html>";
+  EXPECT_NE(ExtractMainText(Parse(parts)).text.find("every hour 4."), std::string::npos);
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
