@@ -1147,6 +1147,8 @@ std::string InLines(std::string_view text) {
 // Below this weight of text the markup's article is short enough for the
 // page's structured data to stand in for it.
 constexpr std::size_t kShortArticle = 500;
+// Below this weight the page has next to no text of its own.
+constexpr std::size_t kTinyArticle = 100;
 
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
@@ -1417,7 +1419,23 @@ DocumentText Page::Extract() {
   }
   if (weight < kShortArticle) {
     std::string data = JsonLdArticleText(tree_);
-    if (Weight(data) >= 2 * weight + 200) text = InLines(data);
+    if (Weight(data) >= 2 * weight + 200) {
+      text = InLines(data);
+      weight = Weight(text);
+    }
+  }
+  // A page of next to no text (a photo's page, a list of links): its
+  // description is what it says, read first.
+  if (weight < kTinyArticle) {
+    const std::string folded = LettersAndDigits(text);
+    for (const std::string& description : PageDescriptions(tree_)) {
+      if (Weight(description) < 40 ||
+          folded.find(LettersAndDigits(description).substr(0, 30)) != std::string::npos) {
+        continue;
+      }
+      text = text.empty() ? description : description + "\n" + text;
+      break;
+    }
   }
   result.text = WithoutTitleLine(text, result.title);
   return result;

@@ -376,6 +376,15 @@ TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
       "<li><a href=\"/b\">Storm warning for the weekend, officials say</a></li></ul>";
   const std::string linked = ExtractMainText(Parse(page(teaser, links))).text;
   EXPECT_EQ(linked.substr(0, 12), "Paragraph 1 ") << linked;
+  // A page of next to no text of its own (a photograph's) says what it is
+  // in its description, read first.
+  const std::string photo =
+      "<!doctype html><html><head><meta name=\"description\" content=\"Places: the harbour and "
+      "the old town. Film: a slow one, in the evening light.\"></head><body><div class=\"photo\">"
+      "<img src=\"a.jpg\"></div><p>Copyright 2018.</p></body></html>";
+  EXPECT_EQ(ExtractMainText(Parse(photo)).text,
+            "Places: the harbour and the old town. Film: a slow one, in the evening light.\n"
+            "Copyright 2018.");
 }
 
 // An article rendered by scripts is read from the page's JSON-LD, its
