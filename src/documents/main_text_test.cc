@@ -401,14 +401,15 @@ TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
       R"( {"@type": ["NewsArticle"], "headline": "Ferry approved", "articleBody": "<p>The )"
       R"(council approved the harbour ferry on Monday &amp; ended a debate of three years.)"
       R"(</p><p>Fares will match a bus ticket: \u201Cfair\u201D, the mayor said &#8211; )"
-      R"(&#x41;nd riders agreed. )" +
+      R"(&#x41;nd riders agreed &hellip; if 2 < 3 &amp;&amp; 3 > 2 &bogus; &#xD800; &#1114112; )" +
       std::string(300, 'x') + R"(</p>"}]})";
   const std::string notice = "<div class=\"app\"><p>Loading the article, please wait.</p></div>";
   const std::string text = ExtractMainText(Parse(page(article, notice))).text;
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "The council approved the harbour ferry on Monday & ended a debate of three years.");
   EXPECT_NE(text.find("Fares will match a bus ticket: \xE2\x80\x9C" "fair\xE2\x80\x9D, the mayor said "
-                      "\xE2\x80\x93 And riders agreed."),
+                      "\xE2\x80\x93 And riders agreed \xE2\x80\xA6 if 2 < 3 && 3 > 2 &bogus; "
+                      "&#xD800; &#1114112; "),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("Loading"), std::string::npos) << text;
@@ -430,6 +431,14 @@ TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
   }
   body += "</article>";
   EXPECT_EQ(ExtractMainText(Parse(page(article, body))).text.substr(0, 12), "Paragraph 1 ");
+  // A body beyond 256 KiB is cut at a line's end.
+  std::string huge = R"({"@type": "NewsArticle", "articleBody": ")";
+  for (int i = 0; i < 5000; ++i) huge += "A line of the long report, sixty bytes or so of it.<br>";
+  huge += "\"}";
+  const std::string cut = ExtractMainText(Parse(page(huge, notice))).text;
+  EXPECT_LE(cut.size(), std::size_t{256} << 10);
+  EXPECT_GT(cut.size(), std::size_t{250} << 10);
+  EXPECT_TRUE(cut.ends_with("so of it.")) << cut.substr(cut.size() - 40);
   for (const std::string& data : {std::string(R"({"@type": "Organization", "description": ")") +
                                       std::string(600, 'y') + "\"}",
                                   std::string("{\"@type\": \"NewsArticle\", \"articleBody\": \"") +

@@ -260,9 +260,13 @@ std::string PlainTextOfMarkup(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '<') {
+    const char next = i + 1 < s.size() ? LowerChar(s[i + 1]) : ' ';
+    if (c == '<' && ((next >= 'a' && next <= 'z') || next == '/' || next == '!')) {
       const std::size_t close = s.find('>', i);
-      if (close == std::string_view::npos) break;
+      if (close == std::string_view::npos) {
+        out += c;  // a lone "<" is text
+        continue;
+      }
       const std::string tag = Lower(s.substr(i + 1, std::min<std::size_t>(close - i - 1, 4)));
       if (tag.starts_with("br") || tag.starts_with("p") || tag.starts_with("/p") ||
           tag.starts_with("li") || tag.starts_with("h") || tag.starts_with("/h") ||
@@ -296,8 +300,13 @@ std::string PlainTextOfMarkup(std::string_view s) {
         code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
       }
     } else {
+      // The references such texts use; others stay as written.
       static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
-          {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+          {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
+          {"apos", '\''},     {"nbsp", 0xA0},     {"shy", 0xAD},      {"copy", 0xA9},
+          {"laquo", 0xAB},    {"raquo", 0xBB},    {"ndash", 0x2013},  {"mdash", 0x2014},
+          {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},  {"ldquo", 0x201C},
+          {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"hellip", 0x2026}, {"euro", 0x20AC}};
       for (const auto& [named, value] : kNamed) {
         if (name == named) code = value;
       }
