@@ -587,7 +587,8 @@ void Page::Measure() {
       continue;
     }
     kind_[i] = kind_of_name[node.name];
-    if (kind_[i] == Kind::kSkip && (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
+    if (kind_[i] == Kind::kSkip &&
+        (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
       kind_[i] = Kind::kBlock;
     }
     if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i))) {
@@ -1344,7 +1345,7 @@ DocumentText Page::Extract() {
   std::size_t top = MainWithin(PostOfTitle(best, result.title));
   // The page's <main>, or the post its title names, is the article whole:
   // nothing beside it joins.
-  const bool main_element = top != best;
+  const bool whole = top != best;
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of
   // navigation) outweighed: the container is the article.
@@ -1369,7 +1370,7 @@ DocumentText Page::Extract() {
         roots.push_back(c);
         continue;
       }
-      if (main_element || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
+      if (whole || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c])) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);
@@ -1382,10 +1383,12 @@ DocumentText Page::Extract() {
   }
   if (top != 0) {
     ingredients_ = Ingredients(top);
-    const bool beside = ingredients_ != 0 && std::none_of(roots.begin(), roots.end(), [&](std::size_t r) {
-      return r <= ingredients_ && ingredients_ < tree_.End(r);
-    });
-    if (beside) roots.insert(std::upper_bound(roots.begin(), roots.end(), ingredients_), ingredients_);
+    const auto holds_ingredients = [this](std::size_t root) {
+      return root <= ingredients_ && ingredients_ < tree_.End(root);
+    };
+    if (ingredients_ != 0 && std::none_of(roots.begin(), roots.end(), holds_ingredients)) {
+      roots.insert(std::upper_bound(roots.begin(), roots.end(), ingredients_), ingredients_);
+    }
     lead_ = LeadBefore(roots.front());
     if (lead_ != 0) roots.insert(roots.begin(), lead_);
   }

@@ -407,7 +407,8 @@ TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
   const std::string text = ExtractMainText(Parse(page(article, notice))).text;
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "The council approved the harbour ferry on Monday & ended a debate of three years.");
-  EXPECT_NE(text.find("Fares will match a bus ticket: \xE2\x80\x9C" "fair\xE2\x80\x9D, the mayor said "
+  EXPECT_NE(text.find("Fares will match a bus ticket: \xE2\x80\x9C"
+                      "fair\xE2\x80\x9D, the mayor said "
                       "\xE2\x80\x93 And riders agreed \xE2\x80\xA6 if 2 < 3 && 3 > 2 &bogus; "
                       "&#xD800; &#1114112; "),
             std::string::npos)
@@ -553,7 +554,9 @@ TEST(MainTextTest, PostNamedByTheTitleChosenAmongSeveral) {
   const std::string ferry = "The ferry, which the council approved on Monday, runs every hour";
   const std::string garden = "The garden, which the council opened in spring, is full of roses";
   std::string links = "<ul class=\"archive\">";
-  for (int i = 0; i < 40; ++i) links += "<li><a href=\"/p" + std::to_string(i) + "\">Older post</a></li>";
+  for (int i = 0; i < 40; ++i) {
+    links += "<li><a href=\"/p" + std::to_string(i) + "\">Older post</a></li>";
+  }
   links += "</ul>";
   const std::string blog =
       "<!doctype html><html><head><meta property=\"og:title\" content=\"Ferry approved\">"

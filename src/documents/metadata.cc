@@ -290,9 +290,10 @@ std::string PlainTextOfMarkup(std::string_view s) {
     if (name.size() > 1 && name[0] == '#') {
       const bool hex = name[1] == 'x' || name[1] == 'X';
       for (char d : name.substr(hex ? 2 : 1)) {
-        const int digit = IsDigit(d) ? d - '0'
-                          : hex && LowerChar(d) >= 'a' && LowerChar(d) <= 'f' ? LowerChar(d) - 'a' + 10
-                                                                              : -1;
+        const char lower = LowerChar(d);
+        int digit = -1;
+        if (IsDigit(d)) digit = d - '0';
+        if (hex && lower >= 'a' && lower <= 'f') digit = lower - 'a' + 10;
         if (digit < 0 || code > 0x10FFFF) {
           code = 0;
           break;

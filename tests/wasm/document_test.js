@@ -158,7 +158,8 @@ const SCRIPTED = ['html', {},
 const NOSCRIPT = ['html', {},
   ['head', {}, ['title', {}, 'Night trains return']],
   ['body', {}, ['div', {id: 'app'}, 'Loading…'],
-    ['noscript', {}, ['div', {class: 'post'}, ...PARAGRAPHS.map((paragraph) => ['p', {}, paragraph])]]]];
+    ['noscript', {},
+      ['div', {class: 'post'}, ...PARAGRAPHS.map((paragraph) => ['p', {}, paragraph])]]]];
 const WITH_LEAD = ['html', {},
   ['head', {}, ['meta', {property: 'og:description', content: LEAD}],
     ['title', {}, 'Night trains return']],
