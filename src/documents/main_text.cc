@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/ascii.h"
+#include "documents/metadata.h"
 
 namespace quillet::documents {
 
@@ -758,7 +759,12 @@ bool IsPageOrPost(std::string_view name) {
 // The figures of the extraction for one tree.
 class Page {
  public:
-  explicit Page(const DocTree& tree) : tree_(tree) { Measure(); }
+  // With read_noscript, what <noscript> elements hold is read as a browser
+  // without scripts shows it.
+  explicit Page(const DocTree& tree, bool read_noscript = false)
+      : tree_(tree), read_noscript_(read_noscript) {
+    Measure();
+  }
 
   DocumentText Extract();
   std::string Visible(bool skip_notes);
@@ -770,6 +776,9 @@ class Page {
   void ScoreBlocks();
   void FindTeaserLists();
   std::size_t BestCandidate() const;
+  std::size_t MainWithin(std::size_t top) const;
+  std::size_t Ingredients(std::size_t top) const;
+  std::size_t PostOfTitle(std::size_t top, std::string_view title) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool InlineBoilerplate(std::size_t node) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
@@ -777,6 +786,7 @@ class Page {
   std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
+  std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
@@ -788,7 +798,10 @@ class Page {
   }
   static constexpr std::int8_t kNoHint = 127;
 
+  bool NoscriptHoldsText() const;
+
   const DocTree& tree_;
+  const bool read_noscript_;
   std::vector<Kind> kind_;
   std::vector<bool> dropped_;          // hidden or never text, with their subtrees
   std::vector<std::uint32_t> weight_;  // subtree's text weight
@@ -807,6 +820,8 @@ class Page {
   std::vector<float> notice_good_;  // running text of such blocks in the subtree
   std::vector<bool> notice_box_;   // a legal notice, a disclaimer, a service box
   bool notice_page_ = false;       // the page is a notice: its title says so
+  std::size_t lead_ = 0;  // a lead taken from outside the chosen content, or 0
+  std::size_t ingredients_ = 0;  // a recipe's ingredients beside it, or 0
   // The most text weight of one item in a list of other articles.
   static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
@@ -853,7 +868,10 @@ void Page::Measure() {
       continue;
     }
     kind_[i] = kind_of_name[node.name];
-    if (kind_[i] == Kind::kSkip && SwallowedPage(i)) kind_[i] = Kind::kBlock;
+    if (kind_[i] == Kind::kSkip &&
+        (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
+      kind_[i] = Kind::kBlock;
+    }
     if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i))) {
       dropped_[i] = true;
       continue;
@@ -881,6 +899,20 @@ void Page::Measure() {
 bool Page::SwallowedPage(std::size_t node) const {
   const std::size_t nodes = tree_.nodes.size();
   return tree_.Name(node) == "noscript" && nodes > 64 && 2 * (tree_.End(node) - node) > nodes;
+}
+
+// Whether the page's <noscript> elements hold text enough for an article
+// (200 bytes of it, together): a copy of a post that scripts render.
+bool Page::NoscriptHoldsText() const {
+  std::size_t weight = 0;
+  for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
+    if (tree_.IsText(i) || tree_.Name(i) != "noscript") continue;
+    for (std::size_t t = i + 1; t < tree_.End(i); ++t) {
+      if (tree_.IsText(t)) weight += Weight(tree_.Text(t));
+    }
+    i = tree_.End(i) - 1;
+  }
+  return weight >= 200;
 }
 
 // How much a byte of text that is not running text counts against an
@@ -1047,6 +1079,116 @@ std::size_t Page::BestCandidate() const {
   return best[0] != 0 ? best[0] : best[1];
 }
 
+// The page's <main> (or role=main) inside the chosen element, when it
+// holds a fair share of its running text: the boxes around it (a menu of
+// teasers, a footer of notices) only outweighed it. Else the element.
+std::size_t Page::MainWithin(std::size_t top) const {
+  if (top == 0) return 0;
+  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (tree_.IsText(i)) continue;
+    if (tree_.Name(i) != "main" && tree_.Attr(i, "role") != "main") continue;
+    if (in_comments_[i] || good_[i] < 200.0f || good_[i] < 0.25f * good_[top]) return top;
+    return i;
+  }
+  return top;
+}
+
+// Whether an element's names or itemprop say it holds a recipe's
+// ingredients ("recipe-ingredients", itemprop="recipeIngredient").
+bool IsIngredients(const DocTree& tree, std::size_t node) {
+  for (std::string_view key : {"class", "id", "itemprop"}) {
+    if (tree.Attr(node, key).find("ngredient") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Whether the page says it is a recipe: a schema.org Recipe in its
+// JSON-LD, or a recipe's properties in its microdata.
+bool IsRecipePage(const DocTree& tree) {
+  for (std::size_t i = 1; i < tree.nodes.size(); ++i) {
+    if (tree.IsText(i)) {
+      if (tree.Name(tree.nodes[i].parent) == "script" &&
+          tree.Text(i).find("\"Recipe\"") != std::string_view::npos) {
+        return true;
+      }
+    } else {
+      const std::string_view itemprop = tree.Attr(i, "itemprop");
+      if (itemprop.starts_with("recipe") || itemprop == "ingredients") return true;
+    }
+  }
+  return false;
+}
+
+// A recipe's ingredients, on a recipe's page: a box so named inside the
+// chosen element (the outermost), or among its siblings or its
+// container's (two levels up), where pages set them apart from the steps;
+// 0 when there is none.
+std::size_t Page::Ingredients(std::size_t top) const {
+  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] && IsIngredients(tree_, i)) {
+      return IsRecipePage(tree_) ? i : 0;
+    }
+  }
+  std::size_t at = top;
+  for (int level = 0; level < 3 && at != 0; ++level) {
+    const std::size_t parent = tree_.nodes[at].parent;
+    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent); c = tree_.End(c)) {
+      if (c == at || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || weight_[c] == 0 ||
+          in_comments_[c]) {
+        continue;
+      }
+      if (IsIngredients(tree_, c)) return IsRecipePage(tree_) ? c : 0;
+    }
+    at = parent;
+  }
+  return 0;
+}
+
+// On a page of several posts (<article> elements), the one whose heading
+// is the page's title: the page is about that post, whichever is longest.
+// Else top.
+std::size_t Page::PostOfTitle(std::size_t top, std::string_view title) const {
+  const std::string folded_title = LettersAndDigits(title);
+  if (folded_title.size() < 8) return top;
+  std::size_t match = 0;
+  int posts = 0;
+  for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (tree_.IsText(i) || tree_.Name(i) != "article" || in_comments_[i] || good_[i] <= 0.0f) {
+      continue;
+    }
+    ++posts;
+    // The post's first heading, among its first elements.
+    const std::size_t end = std::min<std::size_t>(tree_.End(i), i + 64);
+    for (std::size_t h = i + 1; h < end; ++h) {
+      if (tree_.IsText(h) || kind_[h] != Kind::kHeading) continue;
+      if (LettersAndDigits(NodeText(h)) == folded_title) {
+        if (match != 0) return top;  // two posts of that title: no telling
+        match = i;
+      }
+      break;
+    }
+    i = tree_.End(i) - 1;  // posts in posts are the post's
+  }
+  if (posts < 2 || match == 0 || (match <= top && top < tree_.End(match))) return top;
+  // A chosen element holding that post and others: the post only when it
+  // holds most of their running text (sites cut one article into parts,
+  // each an <article>, the first under the title).
+  if (top <= match && match < tree_.End(top) && good_[match] < 0.5f * good_[top]) return top;
+  return match;
+}
+
 // Whether a box's first text, its own or its first child's (a heading, a
 // line of its own), is one of labels (kBoxLabels: of what surrounds
 // articles); with own, only a label that is the box's own line or its
@@ -1174,10 +1316,78 @@ bool Page::InlineBoilerplate(std::size_t node) const {
   return false;
 }
 
+// A lead the extracted text leaves out, found by the page's description:
+// sites set their teaser apart under the headline (a subtitle, a box
+// before the body) and repeat it as the page's description. The first
+// block whose text a description repeats (one a prefix of the other, by
+// letters and digits), when text does not hold that description already:
+// not a link list, not readers' comments, not an element holding the
+// chosen one and not much longer than the description; 0 when there is
+// none. One pass over the text nodes, each tested by its first bytes.
+std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) const {
+  const std::vector<std::string> descriptions = PageDescriptions(tree_);
+  // Each description's first bytes, cut at a character's start; none for
+  // one too short to tell a block by.
+  std::size_t probe_size[4] = {0, 0, 0, 0};
+  bool any = false;
+  for (std::size_t d = 0; d < descriptions.size() && d < 4; ++d) {
+    const std::string& description = descriptions[d];
+    if (Weight(description) < 40) continue;
+    std::size_t size = 24;
+    while (size > 0 && (static_cast<unsigned char>(description[size]) & 0xC0) == 0x80) --size;
+    probe_size[d] = size;
+    any = true;
+  }
+  if (!any) return 0;
+  std::string folded_text;  // made on the first block found
+  int tried = 0;
+  for (std::size_t i = 1; i < tree_.nodes.size() && tried < 8; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    std::string_view start = tree_.Text(i);
+    while (!start.empty() && SpaceAt(start, 0) > 0) start.remove_prefix(SpaceAt(start, 0));
+    if (start.empty()) continue;
+    std::size_t which = 4;
+    for (std::size_t d = 0; d < descriptions.size() && d < 4; ++d) {
+      const std::string_view probe = std::string_view(descriptions[d]).substr(0, probe_size[d]);
+      if (!probe.empty() && start.starts_with(probe)) {
+        which = d;
+        break;
+      }
+    }
+    if (which == 4) continue;
+    ++tried;
+    std::size_t block = tree_.nodes[i].parent;
+    while (block != 0 && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    if (block == 0 || in_comments_[block] || (block <= top && top < tree_.End(block)) ||
+        link_weight_[block] > 0.3f * static_cast<float>(weight_[block])) {
+      continue;
+    }
+    const std::string folded = LettersAndDigits(NodeText(block));
+    const std::string folded_description = LettersAndDigits(descriptions[which]);
+    const std::size_t common = std::min(folded.size(), folded_description.size());
+    if (common < 30 || 5 * folded.size() < 3 * folded_description.size() ||
+        folded.size() > 2 * folded_description.size() + 200 ||
+        folded.compare(0, common, folded_description, 0, common) != 0) {
+      continue;
+    }
+    if (folded_text.empty()) folded_text = LettersAndDigits(text);
+    if (folded_text.find(std::string_view(folded).substr(0, common)) != std::string::npos) return 0;
+    return block;
+  }
+  return 0;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
-  if (node == top) return false;
+  if (node == top || node == lead_) return false;
+  // A recipe's ingredients are lines of links to the products, and are the
+  // article's.
+  if (ingredients_ != 0 && node >= ingredients_ && node < tree_.End(ingredients_)) return false;
   if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
@@ -1294,6 +1504,20 @@ class LineWriter {
   bool line_open_ = false;
   bool space_ = false;
 };
+
+// Plain text in lines as the extraction writes them: white space
+// collapsed, no blank lines.
+std::string InLines(std::string_view text) {
+  LineWriter writer;
+  writer.Text(text, true);
+  return writer.Take();
+}
+
+// Below this weight of text the markup's article is short enough for the
+// page's structured data to stand in for it.
+constexpr std::size_t kShortArticle = 500;
+// Below this weight the page has next to no text of its own.
+constexpr std::size_t kTinyArticle = 100;
 
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
@@ -1486,7 +1710,11 @@ DocumentText Page::Extract() {
   result.title = Title();
   notice_page_ = NamesANotice(result.title);
   ScoreBlocks();
-  std::size_t top = BestCandidate();
+  const std::size_t best = BestCandidate();
+  std::size_t top = MainWithin(PostOfTitle(best, result.title));
+  // The page's <main>, or the post its title names, is the article whole:
+  // nothing beside it joins.
+  const bool whole = top != best;
   // A single paragraph chosen where its container holds much more running
   // text, which boxes of links around it (an infobox, a notice, a table of
   // navigation) outweighed: the container is the article.
@@ -1511,7 +1739,7 @@ DocumentText Page::Extract() {
         roots.push_back(c);
         continue;
       }
-      if (dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
+      if (whole || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);
@@ -1523,15 +1751,63 @@ DocumentText Page::Extract() {
     }
   }
   if (top != 0) {
-    const std::size_t lead = LeadBefore(roots.front());
-    if (lead != 0) roots.insert(roots.begin(), lead);
+    ingredients_ = Ingredients(top);
+    const auto holds_ingredients = [this](std::size_t root) {
+      return root <= ingredients_ && ingredients_ < tree_.End(root);
+    };
+    if (ingredients_ != 0 && std::none_of(roots.begin(), roots.end(), holds_ingredients)) {
+      roots.insert(std::upper_bound(roots.begin(), roots.end(), ingredients_), ingredients_);
+    }
+    lead_ = LeadBefore(roots.front());
+    if (lead_ != 0) roots.insert(roots.begin(), lead_);
   }
   std::string text = Render(roots, top, top != 0, false);
-  if (top != 0 && static_cast<float>(Weight(text)) < 0.1f * good_[top]) {
+  std::size_t weight = Weight(text);
+  if (top != 0 && static_cast<float>(weight) < 0.1f * good_[top]) {
     // A page that is a list of articles (a front page): its lists are
     // what there is to read.
     teaser_list_.assign(tree_.nodes.size(), false);
     text = Render(roots, top, true, false);
+    weight = Weight(text);
+  }
+  if (top != 0 && lead_ == 0) {
+    lead_ = LeadByDescription(text, top);
+    if (lead_ != 0) {
+      const std::string lead = Render({lead_}, top, true, false);
+      text = text.empty() ? lead : lead + "\n" + text;
+      weight += Weight(lead);
+    }
+  }
+  // An article rendered by scripts: the markup holds little running text
+  // (a teaser, a paywall's offer, a notice), a <noscript> copy or the
+  // page's structured data the article. Never when the markup's own
+  // article is long, so that neither can stand in for a page's real text.
+  if (weight < kShortArticle && !read_noscript_ && NoscriptHoldsText()) {
+    DocumentText copy = Page(tree_, true).Extract();
+    if (Weight(copy.text) >= 2 * weight + 200) {
+      result.text = std::move(copy.text);
+      return result;
+    }
+  }
+  if (weight < kShortArticle) {
+    std::string data = JsonLdArticleText(tree_);
+    if (Weight(data) >= 2 * weight + 200) {
+      text = InLines(data);
+      weight = Weight(text);
+    }
+  }
+  // A page of next to no text (a photo's page, a list of links): its
+  // description is what it says, read first.
+  if (weight < kTinyArticle) {
+    const std::string folded = LettersAndDigits(text);
+    for (const std::string& description : PageDescriptions(tree_)) {
+      if (Weight(description) < 40 ||
+          folded.find(LettersAndDigits(description).substr(0, 30)) != std::string::npos) {
+        continue;
+      }
+      text = text.empty() ? description : description + "\n" + text;
+      break;
+    }
   }
   result.text = WithoutTitleLine(text, result.title);
   return result;

@@ -14,8 +14,13 @@
 // footer: by their marks, "版权所有", "All rights reserved", or their
 // label, unless the page's title names the notice) and boxes under the
 // label of related articles, which also count against what holds them. A
-// single paragraph gives way to a container of much more running text. Siblings that score
-// well or hold long plain paragraphs join it. Inside, what is hidden,
+// single paragraph gives way to a container of much more running text;
+// the page's <main> and, among several posts, the post its title names
+// are preferred. Siblings that score well or hold long plain paragraphs
+// join it, and so do a recipe's ingredients and a lead the page's
+// description repeats. When the article so found is short, a <noscript>
+// copy or the article body of the page's JSON-LD is read instead (see
+// JsonLdArticleText). Inside, what is hidden,
 // scripts and styles, forms' controls, and elements whose hints or link
 // density say menu, share buttons, comments, related links or footer are
 // left out (long running text with few links is kept whatever its box is

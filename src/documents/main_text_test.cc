@@ -519,6 +519,135 @@ TEST(MainTextTest, LeadBeforeTheBodyKept) {
   EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
 }
 
+// A teaser set apart under the headline, in a heading or a box no name
+// marks as a lead, is found by the page's description repeating it (cut
+// short with an ellipsis); a description the page does not show adds
+// nothing, and one that repeats a sidebar's link list does not bring it in.
+TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
+  std::string body = "<div class=\"article-body\">";
+  for (int i = 1; i <= 3; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the report on the ferry, which the council approved on Monday, after a long "
+            "debate about the fares, the timetable and the harbour.</p>";
+  }
+  body += "</div>";
+  const auto page = [&body](const std::string& description, const std::string& header) {
+    return "<!doctype html><html><head><meta property=\"og:description\" content=\"" +
+           description + "\"></head><body><header class=\"head\"><h1>Ferry approved</h1>" +
+           header + "</header>" + body + "</body></html>";
+  };
+  const std::string teaser =
+      "The council approved the harbour ferry on Monday, ending a debate of three years.";
+  for (const std::string& header : {"<h2 class=\"sub\">" + teaser + "</h2>",
+                                    "<div class=\"box\"><span>" + teaser + "</span></div>"}) {
+    const std::string cut_short =
+        "The council approved the harbour ferry on Monday, ending a de\xE2\x80\xA6";
+    const std::string text = ExtractMainText(Parse(page(cut_short, header))).text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), teaser) << text;
+    EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
+  }
+  const std::string plain = ExtractMainText(Parse(page(teaser, ""))).text;
+  EXPECT_EQ(plain.substr(0, 12), "Paragraph 1 ") << plain;
+  const std::string links =
+      "<ul><li><a href=\"/a\">The council approved the harbour ferry on Monday</a></li>"
+      "<li><a href=\"/b\">Storm warning for the weekend, officials say</a></li></ul>";
+  const std::string linked = ExtractMainText(Parse(page(teaser, links))).text;
+  EXPECT_EQ(linked.substr(0, 12), "Paragraph 1 ") << linked;
+  // A page of next to no text of its own (a photograph's) says what it is
+  // in its description, read first.
+  const std::string photo =
+      "<!doctype html><html><head><meta name=\"description\" content=\"Places: the harbour and "
+      "the old town. Film: a slow one, in the evening light.\"></head><body><div class=\"photo\">"
+      "<img src=\"a.jpg\"></div><p>Copyright 2018.</p></body></html>";
+  EXPECT_EQ(ExtractMainText(Parse(photo)).text,
+            "Places: the harbour and the old town. Film: a slow one, in the evening light.\n"
+            "Copyright 2018.");
+}
+
+// An article rendered by scripts is read from the page's JSON-LD, its
+// markup made text and its character references decoded, only when the
+// markup's own article is short: data never hides a real article.
+TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
+  const auto page = [](const std::string& data, const std::string& body) {
+    return "<!doctype html><html><head><title>Ferry approved</title>"
+           "<script type=\"application/ld+json\">" + data + "</script></head><body>" + body +
+           "</body></html>";
+  };
+  const std::string article =
+      R"({"@context": "https://schema.org", "@graph": [{"@type": "WebPage", "name": "x"},)"
+      R"( {"@type": ["NewsArticle"], "headline": "Ferry approved", "articleBody": "<p>The )"
+      R"(council approved the harbour ferry on Monday &amp; ended a debate of three years.)"
+      R"(</p><p>Fares will match a bus ticket: \u201Cfair\u201D, the mayor said &#8211; )"
+      R"(&#x41;nd riders agreed &hellip; if 2 < 3 &amp;&amp; 3 > 2 &bogus; &#xD800; &#1114112; )" +
+      std::string(300, 'x') + R"(</p>"}]})";
+  const std::string notice = "<div class=\"app\"><p>Loading the article, please wait.</p></div>";
+  const std::string text = ExtractMainText(Parse(page(article, notice))).text;
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "The council approved the harbour ferry on Monday & ended a debate of three years.");
+  EXPECT_NE(text.find("Fares will match a bus ticket: \xE2\x80\x9C"
+                      "fair\xE2\x80\x9D, the mayor said "
+                      "\xE2\x80\x93 And riders agreed \xE2\x80\xA6 if 2 < 3 && 3 > 2 &bogus; "
+                      "&#xD800; &#1114112; "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Loading"), std::string::npos) << text;
+  // A recipe's description, when that is all the data has.
+  const std::string recipe =
+      R"({"@type": "Recipe", "name": "Plum cake", "description": "A plum cake with a crumble, )"
+      R"(baked on a tray: the plums halved, the dough rolled thin, the crumble made with )"
+      R"(butter, sugar and flour, and the whole baked for forty minutes until golden and )"
+      R"(the plums are soft, then cooled, cut into squares and served with cream, whipped )"
+      R"(or sour, on the day it is baked or the day after, when the plums have soaked in."})";
+  EXPECT_EQ(ExtractMainText(Parse(page(recipe, notice))).text.substr(0, 17), "A plum cake with ");
+  // The markup's own article, long enough, is kept; data that is not an
+  // article, or not JSON, adds nothing.
+  std::string body = "<article>";
+  for (int i = 1; i <= 5; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the report on the ferry, which the council approved on Monday, after a long "
+            "debate about the fares, the timetable and the harbour.</p>";
+  }
+  body += "</article>";
+  EXPECT_EQ(ExtractMainText(Parse(page(article, body))).text.substr(0, 12), "Paragraph 1 ");
+  // A body beyond 256 KiB is cut at a line's end.
+  std::string huge = R"({"@type": "NewsArticle", "articleBody": ")";
+  for (int i = 0; i < 5000; ++i) huge += "A line of the long report, sixty bytes or so of it.<br>";
+  huge += "\"}";
+  const std::string cut = ExtractMainText(Parse(page(huge, notice))).text;
+  EXPECT_LE(cut.size(), std::size_t{256} << 10);
+  EXPECT_GT(cut.size(), std::size_t{250} << 10);
+  EXPECT_TRUE(cut.ends_with("so of it.")) << cut.substr(cut.size() - 40);
+  for (const std::string& data : {std::string(R"({"@type": "Organization", "description": ")") +
+                                      std::string(600, 'y') + "\"}",
+                                  std::string("{\"@type\": \"NewsArticle\", \"articleBody\": \"") +
+                                      std::string(600, 'y')}) {
+    EXPECT_EQ(ExtractMainText(Parse(page(data, notice))).text, "Loading the article, please wait.");
+  }
+}
+
+// A menu whose entries carry teasers of running text outweighs the short
+// article in the page's <main>: the <main> is the article.
+TEST(MainTextTest, MainElementWinsOverAMenuOfTeasers) {
+  std::string page = "<!doctype html><html><body><div class=\"canvas\"><ul class=\"mega\">";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<li><a href=\"/s" + std::to_string(i) + "\">Section " + std::to_string(i) +
+            "</a><p>Teaser " + std::to_string(i) +
+            " of a section of the site, with a line of running text about what the section "
+            "holds, its reports, its interviews, its long reads and its archive of older "
+            "pieces, sorted by year and by the towns they are about.</p></li>";
+  }
+  page += "</ul><main><article><h1>Ferry approved</h1>";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<p>Paragraph " + std::to_string(i) +
+            " of the report: the council approved the harbour ferry on Monday, ending a "
+            "debate of three years.</p>";
+  }
+  page += "</article></main></div></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.substr(0, 12), "Paragraph 1 ") << text;
+  EXPECT_EQ(text.find("Teaser"), std::string::npos) << text;
+}
+
 // A tag left open inside <noscript> keeps the parser in it to the end of
 // the page; the page is still read, as browsers that run scripts show it.
 TEST(MainTextTest, NoscriptLeftOpenStillReadsThePage) {
@@ -534,6 +663,90 @@ TEST(MainTextTest, NoscriptLeftOpenStillReadsThePage) {
   EXPECT_EQ(VisibleText(Parse("<!doctype html><body><noscript><p>Turn on scripts.</p></noscript>"
                               "<p>Text.</p></body>")),
             "Text.");
+}
+
+// A post that scripts render, with a copy in <noscript> for browsers
+// without them, is read from the copy; a page with an article of its own
+// keeps it, whatever its <noscript> holds.
+TEST(MainTextTest, PostOnlyInNoscriptReadFromIt) {
+  std::string post;
+  for (int i = 1; i <= 3; ++i) {
+    post += "<p>Paragraph " + std::to_string(i) +
+            " of the post: the browser's new sandbox keeps each site's scripts apart, "
+            "so that one page cannot read another's memory.</p>";
+  }
+  const std::string scripted =
+      "<!doctype html><html><body><div class=\"blog\"><div id=\"app\">Loading\xE2\x80\xA6</div>"
+      "<noscript><div class=\"post-body\">" + post + "</div></noscript></div>"
+      "<div class=\"footer\">Powered by a blog engine, all rights reserved.</div></body></html>";
+  const std::string text = ExtractMainText(Parse(scripted)).text;
+  EXPECT_EQ(text.substr(0, 12), "Paragraph 1 ") << text;
+  EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Powered"), std::string::npos) << text;
+  std::string own = "<!doctype html><html><body><article>";
+  for (int i = 1; i <= 6; ++i) {
+    own += "<p>Line " + std::to_string(i) +
+           " of the article itself, long enough to be the page's own text, about ferries.</p>";
+  }
+  own += "</article><noscript><div>" + post + "</div></noscript></body></html>";
+  EXPECT_EQ(ExtractMainText(Parse(own)).text.find("Paragraph"), std::string::npos);
+}
+
+// A recipe's ingredients, a box of its own beside the steps (a table or a
+// list, each line a link to the product), are read with the steps, in the
+// page's order.
+TEST(MainTextTest, RecipeIngredientsBesideTheStepsKept) {
+  std::string page =
+      "<!doctype html><html><head><script type=\"application/ld+json\">{\"@type\": \"Recipe\", "
+      "\"name\": \"Plum cake\"}</script></head><body><main>"
+      "<div class=\"box recipe-ingredients\"><h2>Ingredients</h2>"
+      "<ul>";
+  for (const char* item : {"250 g flour", "125 g butter", "2 eggs", "500 g plums"}) {
+    page += std::string("<li><a href=\"/shop/item\">") + item + "</a></li>";
+  }
+  page += "</ul></div><div class=\"box\"><div class=\"steps\"><h2>Method</h2>";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<p>Step " + std::to_string(i) +
+            ": work the butter into the flour, add the eggs, and knead the dough until it is "
+            "smooth, then rest it for an hour.</p>";
+  }
+  page += "</div></div><div class=\"box related\"><ul><li><a href=\"/x\">Apple cake</a></li>"
+          "<li><a href=\"/y\">Cherry pie</a></li></ul></div></main></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.substr(0, text.find("Step 1")),
+            "Ingredients\n250 g flour\n125 g butter\n2 eggs\n500 g plums\nMethod\n")
+      << text;
+  EXPECT_EQ(text.find("Cherry pie"), std::string::npos) << text;
+}
+
+// A blog's page of several posts is about the post its title names, though
+// another is longer; an article cut into parts, each an <article>, the
+// first under the title, is read whole.
+TEST(MainTextTest, PostNamedByTheTitleChosenAmongSeveral) {
+  const auto post = [](const std::string& heading, const std::string& line, int lines) {
+    std::string out = "<article class=\"post\"><h2>" + heading + "</h2>";
+    for (int i = 1; i <= lines; ++i) out += "<p>" + line + " " + std::to_string(i) + ".</p>";
+    return out + "</article>";
+  };
+  const std::string ferry = "The ferry, which the council approved on Monday, runs every hour";
+  const std::string garden = "The garden, which the council opened in spring, is full of roses";
+  std::string links = "<ul class=\"archive\">";
+  for (int i = 0; i < 40; ++i) {
+    links += "<li><a href=\"/p" + std::to_string(i) + "\">Older post</a></li>";
+  }
+  links += "</ul>";
+  const std::string blog =
+      "<!doctype html><html><head><meta property=\"og:title\" content=\"Ferry approved\">"
+      "</head><body><main>" + post("Garden opens", garden, 8) + links +
+      post("Ferry approved", ferry, 3) + "</main></body></html>";
+  const std::string text = ExtractMainText(Parse(blog)).text;
+  EXPECT_EQ(text.substr(0, 9), "The ferry") << text;
+  EXPECT_EQ(text.find("garden"), std::string::npos) << text;
+  const std::string parts =
+      "<!doctype html><html><head><meta property=\"og:title\" content=\"Ferry approved\">"
+      "</head><body><main>" + post("Ferry approved", ferry, 1) + post("The fares", ferry, 4) +
+      post("The boats", ferry, 4) + "</main></body></html>";
+  EXPECT_NE(ExtractMainText(Parse(parts)).text.find("every hour 4."), std::string::npos);
 }
 
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {

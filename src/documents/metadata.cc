@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "codec/utf8.h"
 #include "documents/main_text.h"
 
 namespace quillet::documents {
@@ -158,12 +159,18 @@ void AddAuthors(std::vector<std::string>* out, std::string_view text) {
 
 // ---- JSON-LD ----
 
-bool IsArticleType(const Json& type) {
-  if (type.is_array()) return std::any_of(type.begin(), type.end(), IsArticleType);
+// Whether a JSON-LD @type names an article (or, with recipe, a recipe).
+bool IsArticleType(const Json& type, bool recipe = false) {
+  if (type.is_array()) {
+    for (const Json& one : type) {
+      if (IsArticleType(one, recipe)) return true;
+    }
+    return false;
+  }
   if (!type.is_string()) return false;
-  const std::string name = type.get<std::string>();
+  const std::string& name = type.get_ref<const std::string&>();
   return name.ends_with("Article") || name == "BlogPosting" || name == "LiveBlogPosting" ||
-         name == "Report";
+         name == "Report" || (recipe && name == "Recipe");
 }
 
 // The objects of a JSON-LD block: the block itself, arrays, @graph, and
@@ -244,6 +251,100 @@ void ReadJsonLd(std::string_view text, Fields* fields) {
     }
     return;  // the first article is the page's
   }
+}
+
+// Text as a JSON-LD string may hold it: markup (<p>, <br>) made line
+// ends, other tags dropped, character references decoded (&amp;, &#39;,
+// &#x201C;, &nbsp; as a no-break space).
+std::string PlainTextOfMarkup(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const char next = i + 1 < s.size() ? LowerChar(s[i + 1]) : ' ';
+    if (c == '<' && ((next >= 'a' && next <= 'z') || next == '/' || next == '!')) {
+      const std::size_t close = s.find('>', i);
+      if (close == std::string_view::npos) {
+        out += c;  // a lone "<" is text
+        continue;
+      }
+      const std::string tag = Lower(s.substr(i + 1, std::min<std::size_t>(close - i - 1, 4)));
+      if (tag.starts_with("br") || tag.starts_with("p") || tag.starts_with("/p") ||
+          tag.starts_with("li") || tag.starts_with("h") || tag.starts_with("/h") ||
+          tag.starts_with("div") || tag.starts_with("/div")) {
+        out += '\n';
+      }
+      i = close;
+      continue;
+    }
+    if (c != '&') {
+      out += c;
+      continue;
+    }
+    const std::size_t semi = s.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 10) {
+      out += c;
+      continue;
+    }
+    const std::string_view name = s.substr(i + 1, semi - i - 1);
+    std::uint32_t code = 0;
+    if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      for (char d : name.substr(hex ? 2 : 1)) {
+        const char lower = LowerChar(d);
+        int digit = -1;
+        if (IsDigit(d)) digit = d - '0';
+        if (hex && lower >= 'a' && lower <= 'f') digit = lower - 'a' + 10;
+        if (digit < 0 || code > 0x10FFFF) {
+          code = 0;
+          break;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+      }
+    } else {
+      // The references such texts use; others stay as written.
+      static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
+          {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
+          {"apos", '\''},     {"nbsp", 0xA0},     {"shy", 0xAD},      {"copy", 0xA9},
+          {"laquo", 0xAB},    {"raquo", 0xBB},    {"ndash", 0x2013},  {"mdash", 0x2014},
+          {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},  {"ldquo", 0x201C},
+          {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"hellip", 0x2026}, {"euro", 0x20AC}};
+      for (const auto& [named, value] : kNamed) {
+        if (name == named) code = value;
+      }
+    }
+    // Control characters, surrogates and what is beyond Unicode stay as written.
+    if (code < 0x20 || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
+      out += c;
+      continue;
+    }
+    char utf8[4];
+    out.append(utf8, EncodeUtf8(code, utf8));
+    i = semi;
+  }
+  return out;
+}
+
+// The text of the first article (or recipe) of a JSON-LD block: its
+// articleBody, else its text, else its description; "" when none.
+std::string ArticleTextOfJsonLd(std::string_view text) {
+  if (text.size() > kMaxJsonLdBytes) return "";
+  const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded()) return "";
+  std::vector<const Json*> objects;
+  CollectObjects(root, &objects, 0);
+  for (const Json* object : objects) {
+    const auto type = object->find("@type");
+    if (type == object->end()) continue;
+    if (!IsArticleType(*type, true)) continue;
+    for (const char* key : {"articleBody", "text", "description"}) {
+      const auto it = object->find(key);
+      if (it != object->end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+        return it->get_ref<const std::string&>();
+      }
+    }
+    return "";
+  }
+  return "";
 }
 
 // ---- Meta tags ----
@@ -426,6 +527,73 @@ Metadata PageMetadata(const DocTree& tree) {
   metadata.language = !html_lang.empty() ? html_lang : fields.language.value;
   metadata.canonical_url = fields.canonical.value;
   return metadata;
+}
+
+std::string JsonLdArticleText(const DocTree& tree) {
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    if (tree.IsText(i) || tree.Name(i) != "script") continue;
+    if (Lower(TrimSpace(tree.Attr(i, "type"))) != "application/ld+json") continue;
+    std::string text;
+    for (std::size_t t = i + 1; t < tree.End(i); ++t) {
+      if (tree.IsText(t)) text += tree.Text(t);
+    }
+    std::string body = ArticleTextOfJsonLd(text);
+    if (body.empty()) continue;
+    body = PlainTextOfMarkup(body);
+    if (body.size() > kMaxJsonLdText) {
+      // Cut at a line's end, or at a character's start.
+      std::size_t cut = body.rfind('\n', kMaxJsonLdText);
+      if (cut == std::string::npos) {
+        cut = kMaxJsonLdText;
+        while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+      }
+      body.resize(cut);
+    }
+    return body;
+  }
+  return "";
+}
+
+std::vector<std::string> PageDescriptions(const DocTree& tree) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < tree.nodes.size() && out.size() < 4; ++i) {
+    if (tree.IsText(i) || tree.Name(i) != "meta") continue;
+    std::string key = Lower(tree.Attr(i, "property"));
+    if (key.empty()) key = Lower(tree.Attr(i, "name"));
+    if (key != "description" && key != "og:description" && key != "twitter:description") continue;
+    std::string value = CollapseSpace(tree.Attr(i, "content"));
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (std::string_view end : {"[...]", "[\xE2\x80\xA6]", "\xE2\x80\xA6", "...", " "}) {
+        if (value.ends_with(end)) {
+          value.resize(value.size() - end.size());
+          cut = true;
+        }
+      }
+    }
+    if (!value.empty() && std::find(out.begin(), out.end(), value) == out.end()) {
+      out.push_back(std::move(value));
+    }
+  }
+  return out;
+}
+
+std::string LettersAndDigits(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (IsDigit(static_cast<char>(c)) || (c >= 'a' && c <= 'z')) out += static_cast<char>(c);
+      if (c >= 'A' && c <= 'Z') out += LowerChar(static_cast<char>(c));
+    } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xC0) {
+      ++i;
+    } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 // ---- Dates ----

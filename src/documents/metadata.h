@@ -24,6 +24,8 @@
 namespace quillet::documents {
 
 inline constexpr std::size_t kMaxJsonLdBytes = std::size_t{1} << 20;
+// The most text taken from a JSON-LD article's body.
+inline constexpr std::size_t kMaxJsonLdText = std::size_t{256} << 10;
 
 // What a document says of itself; empty fields and lists for what it does
 // not say.
@@ -41,6 +43,26 @@ struct Metadata {
 
 // The metadata of an HTML page's tree.
 Metadata PageMetadata(const DocTree& page);
+
+// The article as the page's structured data gives it: the articleBody
+// (else the text, else the description) of the first JSON-LD Article,
+// NewsArticle, BlogPosting (and the like) or Recipe, its markup made
+// plain text (character references decoded, <p> and <br> line ends),
+// cut to kMaxJsonLdText bytes; "" when the page has none. Pages whose
+// article is rendered by scripts carry it only there.
+std::string JsonLdArticleText(const DocTree& page);
+
+// The page's own summaries of itself (its description, og:description and
+// twitter:description meta tags: sites give them different texts), white
+// space collapsed, without a closing ellipsis ("…", "...", "[…]"), each
+// once, in the page's order.
+std::vector<std::string> PageDescriptions(const DocTree& page);
+
+// A text's letters and digits, ASCII in lower case, for comparing texts
+// that writers punctuate otherwise ("-" and "–", straight and curly
+// quotes): ASCII punctuation, Latin-1's (no-break space, guillemets) and
+// the general punctuation block (dashes, quotes, ellipsis) left out.
+std::string LettersAndDigits(std::string_view text);
 
 // A date or date-time as written in pages and documents ("2024-03-05T08:30
 // +0800", "2024/3/5", "2024年3月5日 08:30", "Tue, 05 Mar 2024 08:30:00 GMT",

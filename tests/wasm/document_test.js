@@ -142,6 +142,46 @@ test('a web page gives quillet-cli\'s title, text and source', async () => {
                    {...expected.source, url, final_url: url});
 });
 
+// Pages whose article the markup leaves short: two rendered by scripts,
+// the article only in the JSON-LD (markup and references in it) or in a
+// <noscript> copy, and one whose lead, set apart under the headline, its
+// description repeats.
+const LEAD = 'Night trains return to the coast line after twelve years, with sleeping cars.';
+const SCRIPTED = ['html', {},
+  ['head', {},
+    ['script', {type: 'application/ld+json'}, JSON.stringify({
+      '@context': 'https://schema.org', '@type': 'BlogPosting', headline: 'Night trains return',
+      articleBody: '<p>' + PARAGRAPHS[0].replace('&', '&amp;') + '</p><p>' + PARAGRAPHS[1] +
+          ' &#8220;Quoted&#8221; &nbsp;as written.</p><p>' + PARAGRAPHS[2] + '</p>'})],
+    ['title', {}, 'Night trains return']],
+  ['body', {}, ['div', {id: 'app'}, ['p', {}, 'Loading the article, please wait.']]]];
+const NOSCRIPT = ['html', {},
+  ['head', {}, ['title', {}, 'Night trains return']],
+  ['body', {}, ['div', {id: 'app'}, 'Loading…'],
+    ['noscript', {},
+      ['div', {class: 'post'}, ...PARAGRAPHS.map((paragraph) => ['p', {}, paragraph])]]]];
+const WITH_LEAD = ['html', {},
+  ['head', {}, ['meta', {property: 'og:description', content: LEAD}],
+    ['title', {}, 'Night trains return']],
+  ['body', {},
+    ['header', {class: 'head'}, ['h1', {}, 'Night trains return'], ['h2', {}, LEAD]],
+    ['main', {}, ['article', {}, ...PARAGRAPHS.map((paragraph) => ['p', {}, paragraph])]]]];
+
+test('pages read by their structured data and description give quillet-cli\'s text', async () => {
+  const quillet = await quilletPromise;
+  for (const [page, first] of [[SCRIPTED, PARAGRAPHS[0]], [NOSCRIPT, PARAGRAPHS[0]],
+    [WITH_LEAD, LEAD]]) {
+    const expected = withTempDir((dir) => {
+      const file = path.join(dir, 'page.html');
+      fs.writeFileSync(file, '<!doctype html>' + markup(page));
+      return showText(file);
+    });
+    assert.equal(expected.text.split('\n')[0], first);
+    assert.ok(expected.text.includes(PARAGRAPHS[2]), expected.text);
+    assert.deepEqual(quillet.extractDocument('html', packed(page)), {format: 'html', ...expected});
+  }
+});
+
 test('a DOCX file gives quillet-cli\'s title and text, by its kind or found', async () => {
   const quillet = await quilletPromise;
   const expected = withTempDir((dir) => {
