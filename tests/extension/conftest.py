@@ -138,10 +138,15 @@ class ChromiumDriver:
             self.browser.close_target(target)
 
     def activate(self, tab):
-        """Makes tab the active tab of its window, and waits until its page
-        shows, as the tab a user presses the button or a shortcut on."""
+        """Makes tab the active tab of its window, as the tab a user
+        presses the button or a shortcut on, and waits until the browser
+        says so and its page shows: the tab's own target (which a press
+        names), found by its address."""
         self.browser.send("Target.activateTarget", {"targetId": tab["target"]})
-        self.browser.wait_for(tab["session"], "document.visibilityState === 'visible' && document.hasFocus()")
+        active = self.browser.target(lambda t: t["type"] == "tab" and t["url"] == tab["url"]
+                                     and t.get("embedderData", {}).get("tabActive"))
+        self.browser.wait_for(tab["session"], "document.visibilityState === 'visible'")
+        return active["targetId"]
 
     def _views(self):
         prefix = f"chrome-extension://{self.id}/summary.html"
@@ -149,10 +154,9 @@ class ChromiumDriver:
 
     def trigger(self, tab):
         """Presses the toolbar button on tab: the popup's target and session."""
-        self.activate(tab)
+        tab_target = self.activate(tab)
         before = self._views()
-        tab_target = self.browser.target(lambda t: t["type"] == "tab" and t["url"] == tab["url"])
-        self.browser.send("Extensions.triggerAction", {"id": self.id, "targetId": tab_target["targetId"]})
+        self.browser.send("Extensions.triggerAction", {"id": self.id, "targetId": tab_target})
         return self._popup(before)
 
     def _popup(self, before):
