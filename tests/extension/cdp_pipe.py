@@ -124,6 +124,25 @@ class Chromium:
                 raise CdpError("no such target in time")
             time.sleep(0.05)
 
+    def target_ids(self, predicate=lambda info: True):
+        """The ids of the targets the predicate accepts, now."""
+        return {info["targetId"] for info in self.send("Target.getTargets", {"filter": [{}]})["targetInfos"]
+                if predicate(info)}
+
+    def close_target(self, target_id, timeout=None):
+        """Closes a target and waits until the browser no longer lists it:
+        Target.closeTarget answers before the page has gone, and a popup or
+        tab still listed would be taken for the next one, or left active."""
+        try:
+            self.send("Target.closeTarget", {"targetId": target_id})
+        except CdpError:
+            pass  # already gone
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while target_id in self.target_ids():
+            if time.monotonic() > deadline:
+                raise CdpError(f"target {target_id} still open")
+            time.sleep(0.05)
+
     def attach(self, target_id):
         return self.send("Target.attachToTarget", {"targetId": target_id, "flatten": True})["sessionId"]
 

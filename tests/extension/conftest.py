@@ -96,7 +96,12 @@ MARKS_SCRIPT = "[...(CSS.highlights.get('quillet') ?? [])].map((range) => range.
 
 class ChromiumDriver:
     """The extension in Chromium: its button pressed with
-    Extensions.triggerAction on a tab target, the popup read over CDP."""
+    Extensions.triggerAction on a tab target, the popup read over CDP.
+
+    The browser shows the popup for the active tab of the tab's window,
+    whichever tab the press names, so a press first makes its tab the
+    active one, as a user's click on the toolbar would find it. Every tab
+    and popup closed is waited for until the browser no longer lists it."""
 
     name = "chromium"
 
@@ -106,6 +111,7 @@ class ChromiumDriver:
             "--lang=en-US"), timeout=WAIT_SECONDS)
         self.id = self.browser.send("Extensions.loadUnpacked", {
             "path": str((EXTENSION_DIR / "chromium").resolve())})["id"]
+        self.first_pages = self.browser.target_ids(lambda t: t["type"] == "page")
 
     def open(self, url, loaded=True):
         """A new tab at url, once loaded (else once its document has begun)."""
@@ -123,17 +129,42 @@ class ChromiumDriver:
         return self.browser.wait_for(tab["session"], script)
 
     def close(self, tab):
-        self.browser.send("Target.closeTarget", {"targetId": tab["target"]})
+        self.browser.close_target(tab["target"])
+
+    def close_leftovers(self):
+        """Closes what a failed test left open (tabs, popups, views), so
+        that none is active when the next test presses."""
+        for target in self.browser.target_ids(lambda t: t["type"] == "page") - self.first_pages:
+            self.browser.close_target(target)
+
+    def activate(self, tab):
+        """Makes tab the active tab of its window, as the tab a user
+        presses the button or a shortcut on, and waits until the browser
+        says so and its page shows: the tab's own target (which a press
+        names), found by its address."""
+        self.browser.send("Target.activateTarget", {"targetId": tab["target"]})
+        active = self.browser.target(lambda t: t["type"] == "tab" and t["url"] == tab["url"]
+                                     and t.get("embedderData", {}).get("tabActive"))
+        self.browser.wait_for(tab["session"], "document.visibilityState === 'visible'")
+        return active["targetId"]
+
+    def _views(self):
+        prefix = f"chrome-extension://{self.id}/summary.html"
+        return self.browser.target_ids(lambda t: t["type"] == "page" and t["url"].startswith(prefix))
 
     def trigger(self, tab):
         """Presses the toolbar button on tab: the popup's target and session."""
-        tab_target = self.browser.target(lambda t: t["type"] == "tab" and t["url"] == tab["url"])
-        self.browser.send("Extensions.triggerAction", {"id": self.id, "targetId": tab_target["targetId"]})
-        return self._popup()
+        tab_target = self.activate(tab)
+        before = self._views()
+        self.browser.send("Extensions.triggerAction", {"id": self.id, "targetId": tab_target})
+        return self._popup(before)
 
-    def _popup(self):
+    def _popup(self, before):
+        """The view opened since the views before were listed: its target
+        and session."""
         prefix = f"chrome-extension://{self.id}/summary.html"
-        info = self.browser.target(lambda t: t["type"] == "page" and t["url"].startswith(prefix))
+        info = self.browser.target(lambda t: t["type"] == "page" and t["url"].startswith(prefix)
+                                   and t["targetId"] not in before)
         return info["targetId"], self.browser.attach(info["targetId"])
 
     def popup_run(self, popup, script):
@@ -143,7 +174,7 @@ class ChromiumDriver:
         return self.browser.wait_for(popup[1], script)
 
     def close_popup(self, popup):
-        self.browser.send("Target.closeTarget", {"targetId": popup[0]})
+        self.browser.close_target(popup[0])
 
     def press(self, tab, then=None):
         return read_popup(self, tab, self.trigger(tab), then)
@@ -167,12 +198,14 @@ class ChromiumDriver:
         a real key press does. What the popup it opened shows."""
         *modifiers, key = shortcut.split("+")
         mask = sum({"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}[name] for name in modifiers)
+        self.activate(tab)
+        before = self._views()
         for kind in ("rawKeyDown", "keyUp"):
             self.browser.send("Input.dispatchKeyEvent", {
                 "type": kind, "modifiers": mask, "key": key, "code": f"Key{key.upper()}",
                 "windowsVirtualKeyCode": ord(key.upper()), "nativeVirtualKeyCode": ord(key.upper()),
             }, session=tab["session"])
-        popup = self._popup()
+        popup = self._popup(before)
         try:
             return self.popup_wait(popup, VIEW_SCRIPT)
         finally:
@@ -201,7 +234,7 @@ class ChromiumDriver:
         try:
             return self.browser.wait_for(session, PAGE_SUMMARY)
         finally:
-            self.browser.send("Target.closeTarget", {"targetId": page["targetId"]})
+            self.browser.close_target(page["targetId"])
 
     def choose_menu(self, tab, selection):
         """The right-click menu's item chosen on tab (over a selection when
@@ -209,6 +242,8 @@ class ChromiumDriver:
         calls it, after a press of the button has given the tab's grant.
         What the view it opens shows."""
         self.press(tab)
+        self.activate(tab)
+        before = self._views()
         worker = self.browser.target(
             lambda t: t["type"] == "service_worker" and t["url"].startswith(f"chrome-extension://{self.id}/"))
         session = self.browser.attach(worker["targetId"])
@@ -216,13 +251,11 @@ class ChromiumDriver:
             const [tab] = await chrome.tabs.query({{active: true, lastFocusedWindow: true}});
             summariseFromMenu({{menuItemId: 'quillet-summarise', selectionText: {json.dumps(selection)}}}, tab);
         }})()""")
-        view = self.browser.target(
-            lambda t: t["type"] == "page" and "/summary.html" in t["url"] and self.id in t["url"])
-        view_session = self.browser.attach(view["targetId"])
+        view, view_session = self._popup(before)
         try:
             return self.browser.wait_for(view_session, VIEW_SCRIPT)
         finally:
-            self.browser.send("Target.closeTarget", {"targetId": view["targetId"]})
+            self.browser.close_target(view)
 
     def quit(self):
         self.browser.close()
@@ -434,6 +467,13 @@ class FirefoxDriver:
         answer = self.browser.send("WebDriver:GetWindowHandles")
         return set(answer["value"] if isinstance(answer, dict) else answer)
 
+    def close_leftovers(self):
+        """Closes what a failed test left open: tabs other than the first,
+        and a popup."""
+        for handle in self.handles() - {self.main}:
+            self.close({"handle": handle})
+        self.close_popup({"handle": self.main})
+
     def open_in_quillet(self, url):
         before = self.handles()
         view = self.open(f"moz-extension://{FIREFOX_UUID}/summary.html?url={url}&length_class=0")
@@ -478,6 +518,15 @@ def quit_browsers():
     yield
     for running in _drivers.values():
         running.quit()
+
+
+@pytest.fixture(autouse=True)
+def no_leftovers():
+    """Each test starts with only the browsers' first tabs open, even when
+    the one before failed with its own still open."""
+    yield
+    for running in _drivers.values():
+        running.close_leftovers()
 
 
 @pytest.fixture(scope="session", params=["chromium", "firefox"])

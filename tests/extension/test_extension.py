@@ -298,9 +298,13 @@ def test_the_length_is_remembered(browser, pages):
         view, shown = browser.press(tab)
         assert (view.state, view.summary, shown["length"]) == ("done", expected["summary"], "2")
         assert_marks(view.marks, chosen_texts(expected))
-        browser.press(tab, then=choose.replace("'2'", "'0'"))
     finally:
-        browser.close(tab)
+        # The first length again, for the tests after, even when this one
+        # failed: a longer summary would change what every later view shows.
+        try:
+            browser.by_address(url, 0, then=choose.replace("'2'", "'0'"))
+        finally:
+            browser.close(tab)
 
 
 def test_open_in_quillet_hands_the_article_to_the_bundled_page(browser, pages):
