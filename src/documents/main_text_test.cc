@@ -20,6 +20,18 @@ DocTree Parse(const std::string& html) {
   return tree;
 }
 
+// count numbered paragraphs of one report: running text that any rule
+// takes for an article's.
+std::string ReportParagraphs(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) {
+    out += "<p>Paragraph " + std::to_string(i) +
+           " of the report on the ferry, which the council approved on Monday, after a long "
+           "debate about the fares, the timetable and the harbour.</p>";
+  }
+  return out;
+}
+
 // A news page as sites make them: the article among a menu, share buttons,
 // a sidebar of links, readers' comments, a footer, a script and a hidden
 // box.
@@ -501,11 +513,7 @@ TEST(MainTextTest, ArticleAmongBoxesOfLinksIsKeptWhole) {
 // container, is the article's first paragraph.
 TEST(MainTextTest, LeadBeforeTheBodyKept) {
   std::string body = "<div class=\"article-body\">";
-  for (int i = 1; i <= 3; ++i) {
-    body += "<p>Paragraph " + std::to_string(i) +
-            " of the report on the ferry, which the council approved on Monday, after a long "
-            "debate about the fares, the timetable and the harbour.</p>";
-  }
+  body += ReportParagraphs(3);
   body += "</div>";
   const std::string page =
       "<!doctype html><html><body><header class=\"article-header\"><h1>Ferry approved</h1>"
@@ -525,11 +533,7 @@ TEST(MainTextTest, LeadBeforeTheBodyKept) {
 // nothing, and one that repeats a sidebar's link list does not bring it in.
 TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
   std::string body = "<div class=\"article-body\">";
-  for (int i = 1; i <= 3; ++i) {
-    body += "<p>Paragraph " + std::to_string(i) +
-            " of the report on the ferry, which the council approved on Monday, after a long "
-            "debate about the fares, the timetable and the harbour.</p>";
-  }
+  body += ReportParagraphs(3);
   body += "</div>";
   const auto page = [&body](const std::string& description, const std::string& header) {
     return "<!doctype html><html><head><meta property=\"og:description\" content=\"" +
@@ -602,11 +606,7 @@ TEST(MainTextTest, ArticleOnlyInStructuredDataReadFromIt) {
   // The markup's own article, long enough, is kept; data that is not an
   // article, or not JSON, adds nothing.
   std::string body = "<article>";
-  for (int i = 1; i <= 5; ++i) {
-    body += "<p>Paragraph " + std::to_string(i) +
-            " of the report on the ferry, which the council approved on Monday, after a long "
-            "debate about the fares, the timetable and the harbour.</p>";
-  }
+  body += ReportParagraphs(5);
   body += "</article>";
   EXPECT_EQ(ExtractMainText(Parse(page(article, body))).text.substr(0, 12), "Paragraph 1 ");
   // A body beyond 256 KiB is cut at a line's end.
