@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/ascii.h"
+#include "documents/boilerplate_lines.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -781,6 +782,8 @@ class Page {
   std::size_t PostOfTitle(std::size_t top, std::string_view title) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool InlineBoilerplate(std::size_t node) const;
+  bool TemplateLine(std::size_t node) const;
+  std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                       bool own = false) const;
   std::size_t LabelAt(std::size_t node, bool own) const;
@@ -822,6 +825,7 @@ class Page {
   bool notice_page_ = false;       // the page is a notice: its title says so
   std::size_t lead_ = 0;  // a lead taken from outside the chosen content, or 0
   std::size_t ingredients_ = 0;  // a recipe's ingredients beside it, or 0
+  std::size_t tail_ = 0;  // where the article's last few blocks of running text start
   // The most text weight of one item in a list of other articles.
   static constexpr std::uint32_t kMaxTeaser = 400;
   mutable std::vector<std::int8_t> hint_;
@@ -1381,6 +1385,54 @@ std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) cons
   return 0;
 }
 
+// Whether a short block inside the chosen content is a line a news
+// template sets about the article (IsBoilerplateLine): a byline with a job
+// title, a dateline, counts, a share bar, a prompt, a teaser, an author's
+// bio among the last blocks. Blocks of few elements only, so that boxes
+// nested in one another never make this quadratic.
+bool Page::TemplateLine(std::size_t node) const {
+  const std::uint32_t weight = weight_[node];
+  if (weight == 0 || weight > 400 || tree_.End(node) - node > 32) return false;
+  const std::string_view name = tree_.Name(node);
+  LinePlace place;
+  place.heading = kind_[node] == Kind::kHeading;
+  place.cell = name == "td" || name == "th";
+  place.near_end = tail_ != 0 && node >= tail_;
+  place.paragraph = own_weight_[node] == weight;
+  place.link_share = static_cast<float>(link_weight_[node]) / static_cast<float>(weight);
+  // The article's own paragraphs are most of what comes here: a long one
+  // is looked at whole only when it opens or is marked as a prompt may be.
+  if (weight > 100 && place.link_share < 0.5f && !(place.near_end && place.paragraph)) {
+    std::string_view opening;
+    bool marks = false;
+    for (std::size_t i = node + 1; i < tree_.End(node) && !marks; ++i) {
+      if (!tree_.IsText(i) || dropped_[i]) continue;
+      const std::string_view text = tree_.Text(i);
+      if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
+      for (std::string_view mark : kPromptMarks) marks = marks || Contains(text, mark);
+    }
+    if (!MayBeBoilerplateParagraph(opening, marks)) return false;
+  }
+  return IsBoilerplateLine(NodeText(node), place);
+}
+
+// The first of the last four blocks of running text in roots, where an
+// author's bio would stand; 0 when there are fewer.
+std::size_t Page::TailOf(const std::vector<std::size_t>& roots) const {
+  int found = 0;
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+    for (std::size_t i = tree_.End(*root); i-- > *root;) {
+      if (dropped_[i] || tree_.IsText(i) || kind_[i] == Kind::kHeading || own_weight_[i] < 25 ||
+          3 * own_link_weight_[i] >= own_weight_[i] ||
+          (own_punctuation_[i] == 0 && own_weight_[i] < 60)) {
+        continue;
+      }
+      if (++found == 4) return i;
+    }
+  }
+  return 0;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
@@ -1425,6 +1477,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
     if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }
+  if (TemplateLine(node)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
     // A heading that links to its own section is the article's.
@@ -1760,6 +1813,7 @@ DocumentText Page::Extract() {
     }
     lead_ = LeadBefore(roots.front());
     if (lead_ != 0) roots.insert(roots.begin(), lead_);
+    tail_ = TailOf(roots);
   }
   std::string text = Render(roots, top, top != 0, false);
   std::size_t weight = Weight(text);
@@ -1809,7 +1863,7 @@ DocumentText Page::Extract() {
       break;
     }
   }
-  result.text = WithoutTitleLine(text, result.title);
+  result.text = WithoutTitleLine(WithoutKickers(text, result.title), result.title);
   return result;
 }
 
