@@ -18,17 +18,25 @@ namespace {
 
 using Words = std::vector<std::string_view>;
 
-template <std::size_t N>
-bool Among(std::string_view word, const std::string_view (&table)[N]) {
-  return std::find(std::begin(table), std::end(table), word) != std::end(table);
-}
-
-template <std::size_t N>
-bool StartsWithAny(std::string_view text, const std::string_view (&table)[N]) {
-  for (std::string_view s : table) {
-    if (text.starts_with(s)) return true;
+// The tables below are lists in one string, each entry between two bars
+// ("|jan|feb|"): the module that runs these rules in the browser is
+// downloaded, and a list of views costs more bytes than its text.
+template <typename Visit>
+bool AnyListed(std::string_view list, Visit visit) {
+  for (std::size_t from = 1; from < list.size();) {
+    const std::size_t bar = list.find('|', from);
+    if (visit(list.substr(from, bar - from))) return true;
+    from = bar + 1;
   }
   return false;
+}
+
+bool Among(std::string_view word, std::string_view list) {
+  return AnyListed(list, [word](std::string_view entry) { return entry == word; });
+}
+
+bool StartsWithAny(std::string_view text, std::string_view list) {
+  return AnyListed(list, [text](std::string_view entry) { return text.starts_with(entry); });
 }
 
 bool Has(std::string_view text, std::string_view what) {
@@ -75,19 +83,19 @@ bool IsNumber(std::string_view w) {
 // Words a dateline is made of besides figures: months, weekdays, the
 // marks of the hour and of time zones, the units of "3 hours ago", and the
 // labels before them.
-constexpr std::string_view kCalendar[] = {
-    "jan", "january", "feb", "february", "mar", "march", "apr", "april", "may", "jun", "june",
-    "jul", "july", "aug", "august", "sep", "sept", "september", "oct", "october", "nov",
-    "november", "dec", "december", "mon", "monday", "tue", "tues", "tuesday", "wed",
-    "wednesday", "thu", "thur", "thurs", "thursday", "fri", "friday", "sat", "saturday", "sun",
-    "sunday", "yesterday", "today", "ago"};
-constexpr std::string_view kClock[] = {
-    "am", "pm", "et", "est", "edt", "ct", "cst", "cdt", "mt", "mst", "mdt", "pt", "pst", "pdt",
-    "gmt", "utc", "bst", "cet", "cest", "ist", "aest", "aedt", "hkt", "sgt", "jst", "min",
-    "mins", "minute", "minutes", "hr", "hrs", "hour", "hours", "h", "day", "days", "week",
-    "weeks", "month", "months", "year", "years", "s", "sec", "secs", "second", "seconds",
-    "just", "now", "at", "on", "of", "and", "the", "updated", "update", "published",
-    "posted", "modified", "last", "first", "originally", "date", "time", "read", "reading"};
+constexpr std::string_view kCalendar =
+    "|jan|january|feb|february|mar|march|apr|april|may|jun|june|"
+    "jul|july|aug|august|sep|sept|september|oct|october|nov|"
+    "november|dec|december|mon|monday|tue|tues|tuesday|wed|"
+    "wednesday|thu|thur|thurs|thursday|fri|friday|sat|saturday|sun|"
+    "sunday|yesterday|today|ago|";
+constexpr std::string_view kClock =
+    "|am|pm|et|est|edt|ct|cst|cdt|mt|mst|mdt|pt|pst|pdt|"
+    "gmt|utc|bst|cet|cest|ist|aest|aedt|hkt|sgt|jst|min|"
+    "mins|minute|minutes|hr|hrs|hour|hours|h|day|days|week|"
+    "weeks|month|months|year|years|s|sec|secs|second|seconds|"
+    "just|now|at|on|of|and|the|updated|update|published|posted|"
+    "modified|last|first|originally|date|time|read|reading|";
 
 // Whether a line is only a date, a time or how long ago: "Updated 3 hours
 // ago", "Published November 10, 2026, 2:02 p.m. ET", "Mon, November 16,
@@ -115,10 +123,10 @@ bool IsDateline(const Words& words, std::string_view lower) {
 
 // Words of a line of counts: "248 shares", "21 Comments / 21 New",
 // "Comments (34)".
-constexpr std::string_view kCountWords[] = {
-    "share", "shares", "comment", "comments", "like", "likes", "view", "views", "reply",
-    "replies", "reaction", "reactions", "response", "responses", "vote", "votes", "new",
-    "reads", "shared", "times"};
+constexpr std::string_view kCountWords =
+    "|share|shares|comment|comments|like|likes|view|views|reply|"
+    "replies|reaction|reactions|response|responses|vote|votes|new|"
+    "reads|shared|times|";
 
 bool IsCountLine(const Words& words) {
   if (words.empty() || words.size() > 8) return false;
@@ -138,14 +146,14 @@ bool IsCountLine(const Words& words) {
 
 // A bar of social networks and sharing: "Facebook Twitter Email", "Share
 // on X", "Copy link". Two networks at least, or sharing and one.
-constexpr std::string_view kNetworks[] = {
-    "facebook", "twitter", "x", "email", "mail", "whatsapp", "linkedin", "reddit",
-    "pinterest", "messenger", "telegram", "flipboard", "tumblr", "sms", "threads",
-    "bluesky", "instagram", "youtube", "tiktok", "mastodon", "pocket", "print", "copy",
-    "link", "copied", "save", "gift", "comments", "comment"};
-constexpr std::string_view kSharingWords[] = {
-    "share", "sharing", "on", "via", "to", "this", "article", "story", "post", "page",
-    "the", "us", "follow", "with", "friends", "a", "friend", "send", "tweet", "pin", "it", "e"};
+constexpr std::string_view kNetworks =
+    "|facebook|twitter|x|email|mail|whatsapp|linkedin|reddit|pinterest|"
+    "messenger|telegram|flipboard|tumblr|sms|threads|bluesky|instagram|"
+    "youtube|tiktok|mastodon|pocket|print|copy|link|copied|save|"
+    "gift|comments|comment|";
+constexpr std::string_view kSharingWords =
+    "|share|sharing|on|via|to|this|article|story|post|page|the|"
+    "us|follow|with|friends|a|friend|send|tweet|pin|it|e|";
 
 bool IsShareBar(const Words& words) {
   if (words.size() < 2 || words.size() > 16) return false;
@@ -164,15 +172,14 @@ bool IsShareBar(const Words& words) {
 }
 
 // Words that name a newsroom's jobs, in bylines and in bios.
-constexpr std::string_view kJobs[] = {
-    "reporter", "reporters", "correspondent", "correspondents", "writer", "writers", "editor",
-    "editors", "journalist", "journalists", "columnist", "contributor", "producer",
-    "photographer", "critic", "anchor", "bureau", "staff", "freelance",
-    "contributing"};
+constexpr std::string_view kJobs =
+    "|reporter|reporters|correspondent|correspondents|writer|writers|editor|"
+    "editors|journalist|journalists|columnist|contributor|producer|"
+    "photographer|critic|anchor|bureau|staff|freelance|contributing|";
 // Words a byline may hold in lower case between the names and titles.
-constexpr std::string_view kBylineGlue[] = {
-    "by", "and", "of", "the", "at", "for", "in", "on", "a", "an", "with", "min", "read",
-    "am", "pm", "ago", "hours", "hour", "minutes", "updated", "published"};
+constexpr std::string_view kBylineGlue =
+    "|by|and|of|the|at|for|in|on|a|an|with|min|read|am|"
+    "pm|ago|hours|hour|minutes|updated|published|";
 
 // Whether a line is a byline with a job title: "By Jane Doe, Senior
 // Correspondent", "Tom Becker · Senior Autos Reporter · Mon, Nov 16", "By
@@ -214,10 +221,10 @@ bool IsBylineWithTitle(const Words& words, std::string_view text, std::string_vi
 }
 
 // How the lines that credit the people behind a story open.
-constexpr std::string_view kCreditOpenings[] = {
-    "words by ", "words: ", "text by ", "story by ", "photography by ", "photographs by ",
-    "interview by ", "illustrations by ", "illustration by ", "video by ", "graphics by ",
-    "reported by ", "compiled by ", "published by ", "edited by "};
+constexpr std::string_view kCreditOpenings =
+    "|words by |words: |text by |story by |photography by |photographs by |"
+    "interview by |illustrations by |illustration by |video by |graphics by |"
+    "reported by |compiled by |published by |edited by |";
 
 // Whether a short line credits its people: "Words by James Hale |
 // Photography by Ana Silva".
@@ -227,20 +234,19 @@ bool IsCreditLine(std::string_view text, std::string_view lower) {
 
 // How the lines that ask readers for something open: to sign up, to
 // follow, to click, to download.
-constexpr std::string_view kPromptOpenings[] = {
-    "get our ", "get the latest", "sign up for", "sign up to", "subscribe to",
-    "subscribe for", "to subscribe", "click here for", "click here to read",
-    "click here to subscribe", "click here to sign", "click here to get", "click here to learn",
-    "click here to download", "download our", "download the",
-    "want more", "like what you", "enjoyed this",
-    "join our", "become a member", "become a subscriber", "already a subscriber",
-    "already have an account", "create a free account", "have a news tip", "got a news tip",
-    "got a tip", "have a tip", "send us your", "support our journalism", "support independent",
-    "read our ", "listen to this article", "listen to the article", "this article is free",
-    "follow us", "follow @"};
-constexpr std::string_view kNetworkMentions[] = {
-    " on twitter", " on x", " on facebook", " on instagram", " on linkedin", " on threads",
-    " on bluesky", " on mastodon", " on tiktok", " on youtube", " on x."};
+constexpr std::string_view kPromptOpenings =
+    "|get our |get the latest|sign up for|sign up to|subscribe to|subscribe for|"
+    "to subscribe|click here for|click here to read|click here to subscribe|"
+    "click here to sign|click here to get|click here to learn|click here to download|"
+    "download our|download the|want more|like what you|enjoyed this|join our|"
+    "become a member|become a subscriber|already a subscriber|"
+    "already have an account|create a free account|have a news tip|got a news tip|"
+    "got a tip|have a tip|send us your|support our journalism|support independent|"
+    "read our |listen to this article|listen to the article|this article is free|"
+    "follow us|follow @|";
+constexpr std::string_view kNetworkMentions =
+    "| on twitter| on x| on facebook| on instagram| on linkedin| on threads|"
+    " on bluesky| on mastodon| on tiktok| on youtube| on x.|";
 
 // Whether a line asks to follow someone on a network: "Follow Leo Park
 // on Twitter", "Follow us on X"; not "Follow these steps shared on
@@ -256,7 +262,10 @@ bool IsFollowPrompt(std::string_view text, std::string_view lower) {
   }
   if (lower.substr(at).starts_with("@")) return true;
   std::size_t on = std::string_view::npos;
-  for (std::string_view mention : kNetworkMentions) on = std::min(on, lower.find(mention, at));
+  AnyListed(kNetworkMentions, [&](std::string_view mention) {
+    on = std::min(on, lower.find(mention, at));
+    return false;
+  });
   if (on == std::string_view::npos || on - at > 48) return false;
   const std::string_view who = lower.substr(at, on - at);
   if (who == "us" || who == "me" || who == "him" || who == "her" || who == "them") return true;
@@ -285,15 +294,15 @@ bool IsPrompt(std::string_view text, std::string_view lower) {
 }
 
 // How the notes that a story was first published elsewhere open.
-constexpr std::string_view kSyndicationOpenings[] = {
-    "this article originally", "this story originally", "this piece originally",
-    "this post originally", "this article was originally", "this story was originally",
-    "this piece was originally", "this post was originally", "this article first",
-    "this story first", "this article appeared", "this story appeared", "originally published",
-    "a version of this article", "a version of this story", "this article is republished",
-    "this story is republished", "this article was republished", "republished with permission",
-    "this article was produced", "this story was produced", "this story is published in",
-    "this article is published in"};
+constexpr std::string_view kSyndicationOpenings =
+    "|this article originally|this story originally|this piece originally|"
+    "this post originally|this article was originally|this story was originally|"
+    "this piece was originally|this post was originally|this article first|"
+    "this story first|this article appeared|this story appeared|originally published|"
+    "a version of this article|a version of this story|this article is republished|"
+    "this story is republished|this article was republished|republished with permission|"
+    "this article was produced|this story was produced|this story is published in|"
+    "this article is published in|";
 
 bool IsSyndicationNote(std::string_view lower) {
   const std::size_t at = lower.find_first_not_of("*([ ");
@@ -303,13 +312,14 @@ bool IsSyndicationNote(std::string_view lower) {
 
 // Labels of a line that points to another article: "See also: …",
 // "Don't miss: …". Compared in lower case, before the colon.
-constexpr std::string_view kTeaserLabels[] = {
-    "see also", "also see", "don't miss", "don\xE2\x80\x99t miss", "must read", "related story",
-    "related article", "related coverage", "more coverage", "recommended", "read", "watch",
-    "listen", "more", "top stories", "trending", "also on", "related", "read more",
-    "also read", "read also", "read next", "more from", "related link", "related links",
-    "recommended reading", "latest", "popular", "editor's pick", "editor\xE2\x80\x99s pick",
-    "explore more", "keep reading", "continue reading", "further reading"};
+constexpr std::string_view kTeaserLabels =
+    "|see also|also see|don't miss|don\xE2\x80\x99t miss|must read|"
+    "related story|related article|related coverage|more coverage|recommended|"
+    "read|watch|listen|more|top stories|trending|also on|related|"
+    "read more|also read|read also|read next|more from|related link|"
+    "related links|recommended reading|latest|popular|editor's pick|"
+    "editor\xE2\x80\x99s pick|explore more|keep reading|continue reading|"
+    "further reading|";
 
 // Whether a line is a label and a colon before links that make most of
 // it: a teaser of other articles set between paragraphs.
@@ -325,28 +335,28 @@ bool IsTeaserLine(std::string_view lower, float link_share) {
 
 // Lines that are a template's furniture wherever they stand, compared
 // whole, in lower case, without a closing colon.
-constexpr std::string_view kFurniture[] = {
-    "advertisement - scroll to continue", "article continues after advertisement",
-    "article continues below advertisement", "story continues below",
-    "story continues after advertisement", "continue reading below advertisement",
-    "content continues below", "ad", "ads", "skip advertisement", "sponsored content",
-    "paid content", "promoted content", "share this", "like this", "copy link copied",
-    "link copied", "link copied!", "view comments", "show comments", "hide comments",
-    "comments", "join the conversation", "comments are closed", "add a comment",
-    "post a comment", "add comment", "save article", "save story", "gift this article",
-    "gift article", "share full article", "see more", "show more", "load more", "view more",
-    "next article", "previous article", "next story", "previous story", "next post",
-    "previous post", "go to comments", "jump to comments", "log in to comment",
-    "sign in to comment", "view gallery", "watch video", "play video", "toggle caption",
-    "hide caption", "enlarge this image", "expand", "more on this", "related topics",
-    "share via", "share on", "follow us", "listen",
-    "listen to this story", "listen to this article", "subscribe", "sign up",
-    "newsletter", "sign up for our newsletter", "subscribe to our newsletter"};
+constexpr std::string_view kFurniture =
+    "|advertisement - scroll to continue|article continues after advertisement|"
+    "article continues below advertisement|story continues below|"
+    "story continues after advertisement|continue reading below advertisement|"
+    "content continues below|ad|ads|skip advertisement|sponsored content|"
+    "paid content|promoted content|share this|like this|copy link copied|"
+    "link copied|link copied!|view comments|show comments|hide comments|"
+    "comments|join the conversation|comments are closed|add a comment|"
+    "post a comment|add comment|save article|save story|gift this article|"
+    "gift article|share full article|see more|show more|load more|view more|"
+    "next article|previous article|next story|previous story|next post|"
+    "previous post|go to comments|jump to comments|log in to comment|"
+    "sign in to comment|view gallery|watch video|play video|toggle caption|"
+    "hide caption|enlarge this image|expand|more on this|related topics|"
+    "share via|share on|follow us|listen|listen to this story|"
+    "listen to this article|subscribe|sign up|newsletter|"
+    "sign up for our newsletter|subscribe to our newsletter|";
 
 // How the lines that give a story's tags and topics open.
-constexpr std::string_view kTagOpenings[] = {
-    "tagged ", "tagged:", "topics:", "topic:", "keywords:", "more about:", "related topics:",
-    "more on:", "tags ", "labels:", "see more on"};
+constexpr std::string_view kTagOpenings =
+    "|tagged |tagged:|topics:|topic:|keywords:|more about:|related topics:|"
+    "more on:|tags |labels:|see more on|";
 
 // Whether a short paragraph, among the last of an article, is its
 // author's bio: a name, then "is a" (or "covers", "writes"), and a
@@ -372,8 +382,9 @@ bool IsAuthorBio(std::string_view text, std::string_view lower, const LinePlace&
   }
   if (names == 0 || names > 4) return false;
   const std::string_view rest = lower.substr(std::min(i, lower.size()));
-  constexpr std::string_view kVerbs[] = {"is a ", "is an ", "is the ", "was a ", "covers ",
-                                         "writes ", "has written ", "has been ", "reports "};
+  constexpr std::string_view kVerbs =
+    "|is a |is an |is the |was a |covers |writes |has written |has been |"
+    "reports |";
   if (!StartsWithAny(rest, kVerbs)) return false;
   const std::string_view head = rest.substr(0, 160);
   std::string storage;
