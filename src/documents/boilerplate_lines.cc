@@ -431,11 +431,19 @@ std::string WithoutKickers(const std::string& text, std::string_view title) {
   return text;
 }
 
-bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks) {
+bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks, bool sentences) {
   if (holds_marks) return true;
   const std::size_t at = opening.find_first_not_of(" \t\r\n*([");
   if (at == std::string_view::npos) return false;
-  const std::string lower = AsciiLower(opening.substr(at, 48));
+  char buffer[48];
+  const std::size_t n = std::min(opening.size() - at, sizeof buffer);
+  for (std::size_t i = 0; i < n; ++i) buffer[i] = AsciiLower(opening[at + i]);
+  const std::string_view lower(buffer, n);
+  // Sentences of an article's kind: only a note of syndication opens so.
+  if (sentences) {
+    return lower.starts_with("this ") || lower.starts_with("a version") ||
+           lower.starts_with("originally") || lower.starts_with("republished");
+  }
   return StartsWithAny(lower, kPromptOpenings) || StartsWithAny(lower, kSyndicationOpenings) ||
          StartsWithAny(lower, kCreditOpenings) || StartsWithAny(lower, kTagOpenings);
 }

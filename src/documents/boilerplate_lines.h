@@ -29,11 +29,12 @@ struct LinePlace {
 bool IsBoilerplateLine(std::string_view text, const LinePlace& place);
 
 // Whether a long block of running text may still be one of the lines
-// above, by its opening (the start of its first text, as written) and by
+// above, by its opening (the start of its first text, as written), by
 // whether its text holds a prompt's marks (holds_marks: any of
-// kPromptMarks): the cheap test that spares building the text of every
-// paragraph of an article.
-bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks);
+// kPromptMarks) and whether it has the sentences of an article (two
+// commas or sentence ends at least): the cheap test that spares building
+// the text of every paragraph of an article.
+bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks, bool sentences);
 
 // Fragments of the words that prompts hold anywhere in their text
 // ("newsletter", "inbox", "follow", a handle's "@"), as written, in lower

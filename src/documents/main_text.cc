@@ -1411,7 +1411,7 @@ bool Page::TemplateLine(std::size_t node) const {
       if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
       for (std::string_view mark : kPromptMarks) marks = marks || Contains(text, mark);
     }
-    if (!MayBeBoilerplateParagraph(opening, marks)) return false;
+    if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
   }
   return IsBoilerplateLine(NodeText(node), place);
 }
