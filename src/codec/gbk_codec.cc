@@ -83,8 +83,10 @@ struct Tables {
 // Static, so zero until filled and never on the heap.
 Tables unpacked;
 
-// Out of line: it runs once, and inlined it would be copied into each
-// conversion.
+// Fills unpacked: the pairs' code points by adding up kPairSteps, and the
+// GBK form of each character as the inverse of ASCII, the high bytes and
+// the pairs (the generator checks that this is what iconv gives). Out of
+// line: it runs once, and inlined it would be copied into each conversion.
 [[gnu::noinline]] void FillTables() {
   for (std::uint16_t b = 0x01; b < 0x80; ++b) unpacked.unicode_to_gbk[b] = b;
   for (std::uint16_t i = 0; i < 128; ++i) {
