@@ -74,6 +74,44 @@ std::size_t SkipAscii(std::string_view text, std::size_t i) {
 
 #include "codec/gbk_tables.inc"
 
+// The two lookups of the conversions, unpacked from kPairSteps.
+struct Tables {
+  std::uint16_t pair_to_unicode[128 * 256];  // as kPairSteps, code points
+  std::uint16_t unicode_to_gbk[0x10000];     // GBK form; 0: none
+};
+
+// Static, so zero until filled and never on the heap.
+Tables unpacked;
+
+// Fills unpacked: the pairs' code points by adding up kPairSteps, and the
+// GBK form of each character as the inverse of ASCII, the high bytes and
+// the pairs (the generator checks that this is what iconv gives). Out of
+// line: it runs once, and inlined it would be copied into each conversion.
+[[gnu::noinline]] void FillTables() {
+  for (std::uint16_t b = 0x01; b < 0x80; ++b) unpacked.unicode_to_gbk[b] = b;
+  for (std::uint16_t i = 0; i < 128; ++i) {
+    if (const std::uint16_t cp = kHighByteToUnicode[i]) {
+      unpacked.unicode_to_gbk[cp] = static_cast<std::uint16_t>(0x80 + i);
+    }
+  }
+  std::uint16_t cp = 0;
+  for (std::size_t i = 0; i < std::size(kPairSteps); ++i) {
+    if (kPairSteps[i] == 0) continue;
+    cp = static_cast<std::uint16_t>(cp + kPairSteps[i]);
+    unpacked.pair_to_unicode[i] = cp;
+    unpacked.unicode_to_gbk[cp] = static_cast<std::uint16_t>((0x80 + i / 256) << 8 | i % 256);
+  }
+}
+
+// The tables, filled on the first call (once, whichever thread asks
+// first). A conversion asks once, not per character: each call is a
+// guarded load.
+const Tables& GetTables() {
+  static const bool filled = (FillTables(), true);
+  (void)filled;
+  return unpacked;
+}
+
 bool IsDropped(std::uint32_t cp) {
   for (std::size_t i = 0; i + 1 < std::size(kDroppedRanges); i += 2) {
     if (cp >= kDroppedRanges[i] && cp <= kDroppedRanges[i + 1]) return true;
@@ -124,12 +162,12 @@ std::optional<std::uint32_t> FindInRuns(const std::uint32_t (&runs)[kSize],
 }
 
 // The code point of a GB18030 pair, lead 0x81..0xFE; 0 for none.
-std::uint32_t Gb18030Pair(unsigned char lead, unsigned char trail) {
+std::uint32_t Gb18030Pair(const Tables& t, unsigned char lead, unsigned char trail) {
   const std::uint32_t index = (lead - 0x80u) * 256 + trail;
   if (const std::optional<std::uint32_t> changed = FindInRuns(kGb18030PairChanges, index)) {
     return *changed;
   }
-  return kPairToUnicode[index];
+  return t.pair_to_unicode[index];
 }
 
 bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
@@ -146,6 +184,7 @@ std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* 
     if (incomplete != nullptr) *incomplete = cut;
     return std::optional<std::size_t>(i);
   };
+  const Tables& t = GetTables();
   char buffer[4];
   std::size_t i = 0;
   while (i < size) {
@@ -169,7 +208,7 @@ std::optional<std::size_t> Gb18030ToUtf8(std::string_view gb18030, std::string* 
                                   (in[i + 2] - 0x81u) * 10 + (in[i + 3] - 0x30u);
       cp = FindInRuns(kGb18030Runs, index).value_or(0);
     } else if (in[i + 1] >= 0x40) {
-      cp = Gb18030Pair(b, in[i + 1]);
+      cp = Gb18030Pair(t, b, in[i + 1]);
     }
     if (cp == 0) return stop(i, false);
     utf8->append(buffer, EncodeUtf8(cp, buffer));
@@ -199,6 +238,7 @@ std::optional<GbkText> ConvertUtf8(std::string_view utf8, std::size_t* replaced)
   // No character gets longer: ASCII stays one byte, every other character
   // of two to four UTF-8 bytes becomes at most two, and a replaced byte or
   // character one.
+  const Tables& t = GetTables();
   std::string out(utf8.size(), '\0');
   char* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -228,7 +268,7 @@ std::optional<GbkText> ConvertUtf8(std::string_view utf8, std::size_t* replaced)
     }
     const std::uint32_t cp = DecodeUtf8(in + i, length);
     i += length;
-    const std::uint16_t gbk = cp <= 0xFFFF ? kUnicodeToGbk[cp] : 0;
+    const std::uint16_t gbk = cp <= 0xFFFF ? t.unicode_to_gbk[cp] : 0;
     if (gbk != 0) {
       o = PutGbk(gbk, o);
     } else if (cp <= 0xFFFF || !IsDropped(cp)) {  // GBK cannot hold it
@@ -267,6 +307,7 @@ std::string GbkToUtf8(std::string_view gbk) {
 void AppendGbkToUtf8(std::string_view gbk, std::string& out) {
   // At most three bytes for each byte: a pair gives at most three, and so
   // does a byte that becomes U+FFFD.
+  const Tables& t = GetTables();
   const std::size_t start = out.size();
   out.resize(start + gbk.size() * 3);
   char* const begin = out.data();
@@ -282,7 +323,7 @@ void AppendGbkToUtf8(std::string_view gbk, std::string& out) {
       continue;
     }
     if (i + 1 < n) {
-      if (const std::uint16_t cp = kPairToUnicode[(b - 0x80) * 256 + in[i + 1]]) {
+      if (const std::uint16_t cp = t.pair_to_unicode[(b - 0x80) * 256 + in[i + 1]]) {
         o = EncodeUtf8(cp, o);
         i += 2;
         continue;

@@ -3,7 +3,8 @@
 // Conversions are a table lookup per character, the tables asked of glibc's
 // iconv ("CP936", which holds the euro sign at 0x80) at build time, so they
 // give what iconv gives; they are linear in the text, allocate once, and
-// keep no state between calls.
+// keep no state between calls. The tables are stored packed and unpacked
+// into 192 KB of static memory by a program's first conversion.
 //
 // Line breaks: the pipeline's edit fields hold CR LF; the front ends hand
 // over LF, CR LF or a lone CR and get LF back. Utf8ToField and FieldToUtf8
