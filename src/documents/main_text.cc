@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/ascii.h"
+#include "documents/label_words.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -517,6 +518,13 @@ bool IsDateLine(std::string_view label) {
   return digits >= 2 && (month || separators >= 2 || (separators == 1 && Contains(label, ":")));
 }
 
+// Whether a label (LabelOf) is one of a box of related articles or of
+// comments, in any of the languages of the tables.
+bool IsBoxLabel(std::string_view label) {
+  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), label) != std::end(kBoxLabels) ||
+         IsBoxLabelInMoreLanguages(label);
+}
+
 // Whether a short line (collapsed, lower case) opens with the label of a
 // box of related articles and a colon, before its link to one ("Lesen Sie
 // auch: …", "Read more: …", "相关阅读：…").
@@ -527,7 +535,7 @@ bool OpensWithBoxLabelAndColon(std::string_view label) {
   if (colon == std::string_view::npos || colon > 64) return false;
   std::string_view head = label.substr(0, colon);
   while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), head) != std::end(kBoxLabels);
+  return IsBoxLabel(head);
 }
 
 // How a picture's credit line ends: the agency after a photographer's
@@ -544,7 +552,7 @@ bool EndsAsCredit(std::string_view label) {
   for (std::string_view end : kCreditEnds) {
     if (label.ends_with(end)) return true;
   }
-  return false;
+  return EndsWithAgency(label);
 }
 
 // Whether a short line (collapsed, lower case) gives only the time it
@@ -562,7 +570,7 @@ bool IsReadingTime(std::string_view label) {
 
 // Text collapsed, in lower case, without a closing colon.
 std::string LabelOf(std::string_view text) {
-  std::string label = AsciiLower(CollapseSpaceImpl(text));
+  std::string label = LabelLower(CollapseSpaceImpl(text));
   while (!label.empty() && label.back() == ':') label.pop_back();
   if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
   while (!label.empty() && label.back() == ' ') label.pop_back();
@@ -591,6 +599,7 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
   for (std::string_view start : kPromptStarts) {
     if (label.starts_with(start)) return true;
   }
+  if (IsPromptInMoreLanguages(label)) return true;
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
     if (text.starts_with(by) && text.size() > by.size() && text[by.size()] >= 'A' &&
         text[by.size()] <= 'Z' && text.size() <= 60 && !Contains(text, ". ")) {
@@ -676,7 +685,7 @@ constexpr std::string_view kNoticeLabels[] = {
 // Whether a page's title names one of the notices above: the page of a
 // site's legal notice or privacy policy is what it says.
 bool NamesANotice(std::string_view title) {
-  const std::string lower = AsciiLower(title);
+  const std::string lower = LabelLower(title);
   for (std::string_view label : kNoticeLabels) {
     if (Contains(lower, label)) return true;
   }
@@ -703,6 +712,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::array<bool, 256> opens{};         // whether a mark opens with byte b
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
+      const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
+      marks.insert(marks.end(), more.begin(), more.end());
       std::sort(marks.begin(), marks.end());
       std::size_t m = 0;
       for (int b = 0; b <= 256; ++b) {
@@ -988,7 +999,7 @@ void Page::ScoreBlocks() {
            (notice_good_[i] >= 0.75f * good_[i] ||
             (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
             (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
-          among(kBoxLabels);
+          (!label.empty() && IsBoxLabel(label));
     }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
@@ -1196,7 +1207,9 @@ std::size_t Page::PostOfTitle(std::size_t top, std::string_view title) const {
 bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                           bool own) const {
   const std::size_t at = LabelAt(node, own);
-  return at != 0 && IsLabelAmong(tree_.Text(at), labels);
+  if (at == 0) return false;
+  if (labels.data() != std::data(kBoxLabels)) return IsLabelAmong(tree_.Text(at), labels);
+  return tree_.Text(at).size() <= 64 && IsBoxLabel(LabelOf(tree_.Text(at)));
 }
 
 // The text node that may be a box's label as OpensWithLabel reads it, or 0.
@@ -1231,10 +1244,8 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     if (!tree_.IsText(i) || weight_[i] == 0) continue;
     std::string_view text = tree_.Text(i);
     while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
-    char lower[40];
-    const std::size_t n = std::min(text.size(), sizeof lower);
-    for (std::size_t k = 0; k < n; ++k) lower[k] = AsciiLower(text[k]);
-    const std::string_view start(lower, n);
+    const std::string lower = LabelLower(text.substr(0, 40));
+    const std::string_view start = lower;
     const auto opens = [start](std::span<const std::string_view> starts) {
       for (std::string_view s : starts) {
         if (s[0] == start[0] && start.starts_with(s)) return true;
@@ -1243,6 +1254,7 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     };
     if (start.empty()) return false;
     return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+           IsPromptInMoreLanguages(start) ||
            text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
   }
@@ -1416,7 +1428,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
     const std::string text = NodeText(node);
-    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
+    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsBoxLabel(LabelOf(text)))) {
       return true;
     }
     const std::string label = LabelOf(text);
@@ -1445,6 +1457,10 @@ std::string CollapseSpaceImpl(std::string_view text) {
   std::string out;
   bool space = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+      i += unseen;
+      continue;
+    }
     const std::size_t n = SpaceAt(text, i);
     if (n > 0) {
       space = true;
@@ -1458,15 +1474,42 @@ std::string CollapseSpaceImpl(std::string_view text) {
   return out;
 }
 
-// Builds text in lines: white space collapsed, a line ended on request,
-// no blank lines.
+// Whether a line of the chosen content, whatever it was made of, is
+// furniture by the tests of a short block's text in Boilerplate (a label,
+// a credit, a date), a link back to a list, or a line of the reader's
+// session; link_share: the share of its text inside links.
+bool IsFurnitureLine(std::string_view line, float link_share) {
+  if (line.size() > 300) return false;
+  const std::size_t weight = Weight(line);
+  if (weight > 200) return false;
+  const std::string label = LabelOf(line);
+  const auto among = [&label](std::span<const std::string_view> labels) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+  };
+  if (weight <= 64 && (among(kFurnitureLines) || IsBoxLabel(label))) return true;
+  if (link_share > 0.5f && (IsBackLink(label) || OpensWithBoxLabelAndColon(label))) return true;
+  return IsStatusLine(label) || EndsAsCredit(label) ||
+         IsCreditOrPrompt(line, label, link_share > 0.0f) || IsDateLine(label) ||
+         IsReadingTime(label);
+}
+
+// Builds text in lines: white space collapsed, the characters that are
+// not seen (InvisibleAt) left out, a line ended on request, no blank
+// lines. With a line test set, each line that ends is handed to it with
+// the share of its text inside links, and dropped when it says so.
 class LineWriter {
  public:
+  using LineTest = bool (*)(std::string_view line, float link_share);
+
   void Text(std::string_view text, bool keep_breaks) {
     for (std::size_t i = 0; i < text.size();) {
       if (keep_breaks && text[i] == '\n') {
         Break();
         ++i;
+        continue;
+      }
+      if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+        i += unseen;
         continue;
       }
       const std::size_t n = SpaceAt(text, i);
@@ -1480,12 +1523,20 @@ class LineWriter {
       } else {
         if (!out_.empty()) out_ += '\n';
         line_open_ = true;
+        line_start_ = out_.size();
+        line_tested_ = test_ != nullptr && guard_ == 0;
       }
       space_ = false;
       // The word whole, up to the next white space.
       std::size_t end = i + 1;
       while (end < text.size()) {
         const auto c = static_cast<unsigned char>(text[end]);
+        if (c >= 0x80 && InvisibleAt(text, end) > 0) {
+          out_.append(text.substr(i, end - i));
+          end += InvisibleAt(text, end);
+          i = end;
+          continue;
+        }
         if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
         ++end;
       }
@@ -1493,16 +1544,42 @@ class LineWriter {
       i = end;
     }
   }
+  // Counts a text's weight, and the part of it inside links, towards the
+  // line it is written into.
+  void Weigh(std::uint32_t weight, std::uint32_t link_weight) {
+    line_weight_ += weight;
+    line_link_weight_ += link_weight;
+  }
   void Break() {
+    if (line_open_ && line_tested_) {
+      const float share = line_weight_ == 0 ? 0.0f
+                                            : static_cast<float>(line_link_weight_) /
+                                                  static_cast<float>(line_weight_);
+      if (test_(std::string_view(out_).substr(line_start_), share)) {
+        out_.resize(line_start_ == 0 ? 0 : line_start_ - 1);
+      }
+    }
     line_open_ = false;
     space_ = false;
+    line_weight_ = 0;
+    line_link_weight_ = 0;
   }
+  // Lines opened while guarded (inside a table's cell, a recipe's
+  // ingredients) are never tested.
+  void SetLineTest(LineTest test) { test_ = test; }
+  void Guard(bool on) { guard_ += on ? 1 : -1; }
   std::string Take() { return std::move(out_); }
 
  private:
   std::string out_;
   bool line_open_ = false;
   bool space_ = false;
+  LineTest test_ = nullptr;
+  int guard_ = 0;
+  bool line_tested_ = false;
+  std::size_t line_start_ = 0;
+  std::uint32_t line_weight_ = 0;
+  std::uint32_t line_link_weight_ = 0;
 };
 
 // Plain text in lines as the extraction writes them: white space
@@ -1522,16 +1599,23 @@ constexpr std::size_t kTinyArticle = 100;
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
   LineWriter writer;
+  // Lines are looked at whole too: lines split by <br> and links or labels
+  // set loose between paragraphs are no block of their own. A table's
+  // figures, preformatted text and a recipe's ingredients are not.
+  if (choose) writer.SetLineTest(IsFurnitureLine);
   for (const std::size_t root : roots) {
     std::vector<std::size_t> open;  // blocks entered, innermost last
     int pre = 0;
     std::vector<bool> open_pre;
+    std::vector<bool> open_guard;
     const std::size_t end = tree_.End(root);
     for (std::size_t i = root; i < end;) {
       while (!open.empty() && tree_.End(open.back()) <= i) {
         if (open_pre.back()) --pre;
+        if (open_guard.back()) writer.Guard(false);
         open.pop_back();
         open_pre.pop_back();
+        open_guard.pop_back();
         writer.Break();
       }
       if (dropped_[i]) {
@@ -1539,6 +1623,7 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         continue;
       }
       if (tree_.IsText(i)) {
+        writer.Weigh(weight_[i], link_weight_[i]);
         writer.Text(tree_.Text(i), pre > 0);
         ++i;
         continue;
@@ -1567,6 +1652,10 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         open.push_back(i);
         open_pre.push_back(kind_[i] == Kind::kPre);
         if (kind_[i] == Kind::kPre) ++pre;
+        const bool guard = kind_[i] == Kind::kPre || tree_.Name(i) == "td" ||
+                           tree_.Name(i) == "th" || (i == ingredients_ && i != 0);
+        open_guard.push_back(guard);
+        if (guard) writer.Guard(true);
       }
       ++i;
     }
