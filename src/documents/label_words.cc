@@ -102,7 +102,8 @@ constexpr std::string_view kBoxLabels[] = {
     "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xB9\xD9\x84\xD9\x8A\xD9\x82\xD8\xA7\xD8\xAA",  // التعليقات
 };
 
-// How prompts to support, join or come back open, in lower case.
+// How prompts to support or join open, and lines of an article's
+// particulars, in lower case.
 constexpr std::string_view kPromptStarts[] = {
     "wesprzyj nas", "wspieraj nas", "soutenez-nous", "soutenez ", "ap\xC3\xB3yanos",
     "sostienici", "steun ons", "apoie ", "wenn ihnen unser artikel gefallen hat",
@@ -111,7 +112,12 @@ constexpr std::string_view kPromptStarts[] = {
     "if you liked this", "if you like this", "si vous avez aim\xC3\xA9",
     "si te gust\xC3\xB3", "si te ha gustado", "ti \xC3\xA8 piaciuto",
     "werden sie mitglied", "werde mitglied", "hazte miembro", "devenez membre",
-    "zapisz si\xC4\x99 do", "iscriviti alla", "inscrivez-vous \xC3\xA0"};
+    "zapisz si\xC4\x99 do", "iscriviti alla", "inscrivez-vous \xC3\xA0",
+    // an article's particulars
+    "ver\xC3\xB6" "ffentlicht in", "ver\xC3\xB6" "ffentlichung:", "originalartikel:",
+    "publi\xC3\xA9 le ", "publi\xC3\xA9 dans ", "publicado el ", "publicado en ",
+    "pubblicato il ", "pubblicato in ", "gepubliceerd op ", "data publikacji",
+    "auteur :", "auteur:", "autore:"};
 
 // Marks of the news agencies that close a report after an editor's
 // initials.

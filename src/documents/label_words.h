@@ -49,7 +49,8 @@ bool IsBoxLabelInMoreLanguages(std::string_view label);
 // Whether a short line (as IsBackLink) asks readers for something other
 // than reading, in words the main tables do not hold: to support the
 // site ("Wesprzyj nas", "Soutenez-nous"), after an article they liked
-// ("Wenn Ihnen unser Artikel gefallen hat: …"), to become a member.
+// ("Wenn Ihnen unser Artikel gefallen hat: …"), to become a member; or
+// gives the article's particulars ("Veröffentlicht in …", "Publié le …").
 bool IsPromptInMoreLanguages(std::string_view label);
 
 // Whether a short line (as IsBackLink) ends with a news agency's mark

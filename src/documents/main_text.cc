@@ -1135,32 +1135,38 @@ bool IsRecipePage(const DocTree& tree) {
 }
 
 // A recipe's ingredients, on a recipe's page: a box so named inside the
-// chosen element (the outermost), or among its siblings or its
-// container's (two levels up), where pages set them apart from the steps;
-// 0 when there is none.
+// chosen element (the outermost), or inside one of its siblings or its
+// container's (two levels up), where pages set them apart from the steps
+// in a column of their own; 0 when there is none.
 std::size_t Page::Ingredients(std::size_t top) const {
-  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
-    if (dropped_[i]) {
-      i = tree_.End(i) - 1;
-      continue;
-    }
-    if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] && IsIngredients(tree_, i)) {
-      return IsRecipePage(tree_) ? i : 0;
-    }
-  }
-  std::size_t at = top;
-  for (int level = 0; level < 3 && at != 0; ++level) {
-    const std::size_t parent = tree_.nodes[at].parent;
-    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent); c = tree_.End(c)) {
-      if (c == at || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || weight_[c] == 0 ||
-          in_comments_[c]) {
+  // The outermost box so named in [from, end), or 0.
+  const auto first_within = [this](std::size_t from, std::size_t end) -> std::size_t {
+    for (std::size_t i = from; i < end; ++i) {
+      if (dropped_[i]) {
+        i = tree_.End(i) - 1;
         continue;
       }
-      if (IsIngredients(tree_, c)) return IsRecipePage(tree_) ? c : 0;
+      if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] &&
+          IsIngredients(tree_, i)) {
+        return i;
+      }
+    }
+    return 0;
+  };
+  std::size_t found = first_within(top + 1, tree_.End(top));
+  std::size_t at = top;
+  for (int level = 0; level < 3 && at != 0 && found == 0; ++level) {
+    const std::size_t parent = tree_.nodes[at].parent;
+    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent) && found == 0;
+         c = tree_.End(c)) {
+      if (c == at || dropped_[c] || tree_.IsText(c) || weight_[c] == 0 || in_comments_[c]) {
+        continue;
+      }
+      found = first_within(c, tree_.End(c));
     }
     at = parent;
   }
-  return 0;
+  return found != 0 && IsRecipePage(tree_) ? found : 0;
 }
 
 // On a page of several posts (<article> elements), the one whose heading
@@ -1483,14 +1489,25 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   const std::size_t weight = Weight(line);
   if (weight > 200) return false;
   const std::string label = LabelOf(line);
-  const auto among = [&label](std::span<const std::string_view> labels) {
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
+  // A label's note in brackets says nothing more ("Keine Kommentare
+  // (Kommentare erscheinen nach Freigabe)").
+  std::string_view bare = label;
+  if (bare.ends_with(')') && bare.rfind(" (") != std::string_view::npos) {
+    bare = bare.substr(0, bare.rfind(" ("));
+  }
+  const auto among = [bare](std::span<const std::string_view> labels) {
+    return std::find(labels.begin(), labels.end(), bare) != labels.end();
   };
-  if (weight <= 64 && (among(kFurnitureLines) || IsBoxLabel(label))) return true;
-  if (link_share > 0.5f && (IsBackLink(label) || OpensWithBoxLabelAndColon(label))) return true;
+  if (bare.size() <= 64 && (among(kFurnitureLines) || IsBoxLabel(bare))) return true;
+  // Links to the site's legal pages, back to a list, to related articles.
+  if (link_share > 0.5f &&
+      (among(kNoticeLabels) || IsBackLink(label) || OpensWithBoxLabelAndColon(label))) {
+    return true;
+  }
+  // A credit's label alone keeps its colon ("Von:").
   return IsStatusLine(label) || EndsAsCredit(label) ||
-         IsCreditOrPrompt(line, label, link_share > 0.0f) || IsDateLine(label) ||
-         IsReadingTime(label);
+         IsCreditOrPrompt(line, LabelLower(line), link_share > 0.0f) || IsDateLine(label) ||
+         IsReadingTime(label) || HasNoticeMark(line, true, line.size());
 }
 
 // Builds text in lines: white space collapsed, the characters that are
@@ -1525,6 +1542,7 @@ class LineWriter {
         line_open_ = true;
         line_start_ = out_.size();
         line_tested_ = test_ != nullptr && guard_ == 0;
+        line_heading_ = heading_ > 0;
       }
       space_ = false;
       // The word whole, up to the next white space.
@@ -1557,7 +1575,12 @@ class LineWriter {
                                                   static_cast<float>(line_weight_);
       if (test_(std::string_view(out_).substr(line_start_), share)) {
         out_.resize(line_start_ == 0 ? 0 : line_start_ - 1);
+        line_open_ = false;
       }
+    }
+    if (line_open_) {
+      if (!line_heading_) trailing_headings_ = 0;
+      if (line_heading_ && trailing_headings_++ == 0) first_trailing_heading_ = line_start_;
     }
     line_open_ = false;
     space_ = false;
@@ -1568,6 +1591,18 @@ class LineWriter {
   // ingredients) are never tested.
   void SetLineTest(LineTest test) { test_ = test; }
   void Guard(bool on) { guard_ += on ? 1 : -1; }
+  // Lines opened inside a heading are headings.
+  void Heading(bool on) { heading_ += on ? 1 : -1; }
+  // Leaves out the headings that end the text after lines of others: they
+  // head nothing, the label of a box whose list was left out ("Weitere
+  // Artikel"). A text of headings alone (a lead set as a subtitle) stays.
+  void DropTrailingHeadings() {
+    Break();
+    if (trailing_headings_ > 0 && first_trailing_heading_ > 0) {
+      out_.resize(first_trailing_heading_ - 1);
+    }
+    trailing_headings_ = 0;
+  }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -1576,7 +1611,11 @@ class LineWriter {
   bool space_ = false;
   LineTest test_ = nullptr;
   int guard_ = 0;
+  int heading_ = 0;
   bool line_tested_ = false;
+  bool line_heading_ = false;
+  int trailing_headings_ = 0;
+  std::size_t first_trailing_heading_ = 0;
   std::size_t line_start_ = 0;
   std::uint32_t line_weight_ = 0;
   std::uint32_t line_link_weight_ = 0;
@@ -1607,15 +1646,16 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
     std::vector<std::size_t> open;  // blocks entered, innermost last
     int pre = 0;
     std::vector<bool> open_pre;
-    std::vector<bool> open_guard;
+    std::vector<std::uint8_t> open_marks;  // 1: guarded, 2: a heading
     const std::size_t end = tree_.End(root);
     for (std::size_t i = root; i < end;) {
       while (!open.empty() && tree_.End(open.back()) <= i) {
         if (open_pre.back()) --pre;
-        if (open_guard.back()) writer.Guard(false);
+        if (open_marks.back() & 1) writer.Guard(false);
+        if (open_marks.back() & 2) writer.Heading(false);
         open.pop_back();
         open_pre.pop_back();
-        open_guard.pop_back();
+        open_marks.pop_back();
         writer.Break();
       }
       if (dropped_[i]) {
@@ -1654,13 +1694,16 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         if (kind_[i] == Kind::kPre) ++pre;
         const bool guard = kind_[i] == Kind::kPre || tree_.Name(i) == "td" ||
                            tree_.Name(i) == "th" || (i == ingredients_ && i != 0);
-        open_guard.push_back(guard);
+        const bool heading = kind_[i] == Kind::kHeading;
+        open_marks.push_back(static_cast<std::uint8_t>((guard ? 1 : 0) | (heading ? 2 : 0)));
         if (guard) writer.Guard(true);
+        if (heading) writer.Heading(true);
       }
       ++i;
     }
     writer.Break();
   }
+  if (choose) writer.DropTrailingHeadings();
   return writer.Take();
 }
 
