@@ -56,14 +56,15 @@ bool LatinLetterBeside(std::string_view s, std::size_t end, bool after) {
   return cp >= 0xC0 && cp < 0x250 && cp != 0xD7 && cp != 0xF7;
 }
 
-// A line's label without the marks before a link back ("« ", "< ", "← ").
+// A line's label without the marks before a link back ("« ", "< ", "← ", "... ").
 std::string_view WithoutLeadingArrows(std::string_view label) {
   for (;;) {
     if (label.starts_with("\xC2\xAB") || label.starts_with("\xE2\x80\xB9")) {  // « ‹
       label.remove_prefix(2 + (label[0] == '\xE2'));
     } else if (label.starts_with("\xE2\x86\x90")) {  // ←
       label.remove_prefix(3);
-    } else if (!label.empty() && (label[0] == '<' || label[0] == ' ' || label[0] == '-')) {
+    } else if (!label.empty() && (label[0] == '<' || label[0] == ' ' || label[0] == '-' ||
+                                  label[0] == '.')) {
       label.remove_prefix(1);
     } else {
       return label;
@@ -71,13 +72,20 @@ std::string_view WithoutLeadingArrows(std::string_view label) {
   }
 }
 
-// How links back to a list open, each followed by what it leads to.
+// How links back to a list or on to other articles open.
 constexpr std::string_view kBackLinkStarts[] = {
     "zur\xC3\xBC" "ck zu ", "zur\xC3\xBC" "ck zum ", "zur\xC3\xBC" "ck zur ",
     "back to ", "return to ", "go back to ", "retour \xC3\xA0 ", "retour au ", "retour aux ",
     "volver a ", "volver al ", "regresar a ", "torna a ", "torna al ", "torna alla ",
     "powr\xC3\xB3t do ", "wr\xC3\xB3\xC4\x87 do ", "terug naar ", "voltar para ", "voltar ao ",
-    "voltar \xC3\xA0 "};
+    "voltar \xC3\xA0 ",
+    // on to the next article or to all of them
+    "weiter zu ", "weiter zum ", "weiter zur ", "n\xC3\xA4" "chster artikel", "vorheriger artikel",
+    "next article", "previous article", "article suivant", "article pr\xC3\xA9" "c\xC3\xA9" "dent",
+    "siguiente art\xC3\xAD" "culo", "art\xC3\xAD" "culo anterior", "alle artikel", "alle beitr\xC3\xA4ge",
+    "alle meldungen", "alle nachrichten", "all articles", "all posts", "all stories",
+    "tous les articles", "todas las noticias", "tutti gli articoli", "tutte le notizie",
+    "wszystkie artyku\xC5\x82y", "alle artikelen", "alle berichten"};
 
 // How lines about the reader's session and the site's counters open.
 constexpr std::string_view kStatusStarts[] = {

@@ -114,10 +114,67 @@ TEST(LabelWordsTest, LinesThatAreNoBlockOfTheirOwnAreLookedAtWhole) {
             "Abfahrt\n24.01.2022");
 }
 
+TEST(LabelWordsTest, LinesOfLegalLinksNoticesAndLabelsAloneLeftOut) {
+  const DocumentText text = Extract(
+      "<div class=\"story\">" + kParagraphs +
+      "<p>Von:<br>Hans Meier</p>"
+      "<p>Keine Kommentare (Kommentare erscheinen erst nach Freigabe)</p>"
+      "<p>(Alle Angaben ohne Gew\xC3\xA4hr)</p>"
+      "<div><a href=\"/datenschutz\">Datenschutz</a><br><a href=\"/impressum\">Impressum</a></div>"
+      "<p>Forum software \xC2\xA9 2010-2019 Example Ltd.</p>"
+      "<h3>Datenschutz</h3><p>Die Daten der Fahrg\xC3\xA4ste werden nicht gespeichert, sagte die "
+      "Stadt, und auch nicht an Dritte weitergegeben.</p></div>");
+  EXPECT_EQ(text.text.substr(text.text.find("Der Gemeinderat")),
+            "Der Gemeinderat hatte lange \xC3\xBC" "ber die Preise, den Fahrplan und den "
+            "Anleger gestritten, bevor er dem Vorhaben im Fr\xC3\xBChjahr zustimmte.\n"
+            "Hans Meier\n"
+            "Datenschutz\n"
+            "Die Daten der Fahrg\xC3\xA4ste werden nicht gespeichert, sagte die Stadt, und auch "
+            "nicht an Dritte weitergegeben.");
+}
+
+// Headings that end the article head nothing: the labels of boxes whose
+// links were left out. A lead set as a heading alone is kept.
+TEST(LabelWordsTest, HeadingsThatHeadNothingLeftOut) {
+  const DocumentText text = Extract(
+      "<article>" + kParagraphs +
+      "<h2>Weitere Tourentipps in Schweden</h2>"
+      "<ul><li><a href=\"/a\">Kanu</a></li><li><a href=\"/b\">Wandern</a></li>"
+      "<li><a href=\"/c\">Rad</a></li></ul><h3>Noch mehr Infos</h3></article>");
+  EXPECT_EQ(text.text.find("Tourentipps"), std::string::npos) << text.text;
+  EXPECT_EQ(text.text.find("Noch mehr"), std::string::npos) << text.text;
+  EXPECT_NE(text.text.find("zustimmte."), std::string::npos) << text.text;
+}
+
+// The same habits in the languages of the other tables: box labels,
+// prompts, an article's particulars, an agency's mark, a cookie notice and
+// a disclaimer.
+TEST(LabelWordsTest, LabelsPromptsAndNoticesInMoreLanguagesLeftOut) {
+  const DocumentText text = Extract(
+      "<article><p>Opublikowano: 12.03.2022</p>" + kParagraphs +
+      "<p>aja/PAP</p><p>Wesprzyj nas darowizn\xC4\x85!</p>"
+      "<p>Ver\xC3\xB6" "ffentlicht in Reisen &amp; Freizeit</p>"
+      "<div><h3>Czytaj tak\xC5\xBC" "e</h3><p>Inny tekst o promie, kt\xC3\xB3ry kursuje po rzece, "
+      "i o jego pasa\xC5\xBC" "erach, kt\xC3\xB3rzy s\xC4\x85 zadowoleni.</p></div>"
+      "<div><p>Informujemy, \xC5\xBC" "e korzystamy z cookies. Zach\xC4\x99" "camy do "
+      "odwiedzin, wi\xC4\x99" "cej w polityce prywatno\xC5\x9B" "ci.</p></div>"
+      "<div><p>Les opinions exprim\xC3\xA9" "es n'engagent que leurs auteurs, et pas la "
+      "r\xC3\xA9" "daction du journal.</p></div></article>");
+  for (const char* gone : {"Opublikowano", "PAP", "Wesprzyj", "Reisen", "Inny tekst", "cookies",
+                           "opinions"}) {
+    EXPECT_EQ(text.text.find(gone), std::string::npos) << gone << "\n" << text.text;
+  }
+  EXPECT_TRUE(text.text.starts_with("Die neue F")) << text.text;
+  EXPECT_TRUE(text.text.ends_with("zustimmte.")) << text.text;
+  EXPECT_TRUE(EndsWithAgency("kna/epd"));
+  EXPECT_FALSE(EndsWithAgency("siehe die seite unter www.example.org/apa"));
+}
+
 TEST(LabelWordsTest, BackLinksAndSessionLinesInTheTablesLanguages) {
   for (const char* line : {"zur\xC3\xBC" "ck zum newsroom", "\xC2\xAB back to overview",
                            "retour \xC3\xA0 la liste", "volver al inicio",
-                           "powr\xC3\xB3t do listy", "\xE2\x86\x90 terug naar overzicht"}) {
+                           "powr\xC3\xB3t do listy", "\xE2\x86\x90 terug naar overzicht",
+                           "... weiter zu \"die wortwahl\"", "alle artikel zum thema"}) {
     EXPECT_TRUE(IsBackLink(line)) << line;
   }
   EXPECT_FALSE(IsBackLink("back"));
