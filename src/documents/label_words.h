@@ -16,8 +16,8 @@
 
 namespace quillet::documents {
 
-// text in lower case: ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic capitals made small, every other byte as it is.
+// text in lower case: ASCII, Latin-1, Latin Extended-A, Cyrillic and
+// Greek capitals (without accents) made small, every other byte as it is.
 std::string LabelLower(std::string_view text);
 
 // The length of a character at s[i] that is in the text without being
