@@ -23,12 +23,17 @@ Build the reader first: cmake --build build --target quillet_read_documents
 
   bench/extraction_snippets.py [--reader build/bin/quillet_read_documents]
       [--set TARBALL | --unpacked FOLDER] [--only tuned|held-out] [--worst N] [--with-title] [--list]
+      [--languages]
+
+With --languages the figures are also given per language, as each page's
+<html lang> names it ("?" where it names none).
 """
 
 import argparse
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tarfile
@@ -66,6 +71,14 @@ def read_all(reader, paths, batch=64):
             item = json.loads(line)
             out[item["file"]] = (item.get("title", ""), item.get("text", ""), item.get("error"))
     return out, seconds
+
+
+def page_language(path):
+    """The language a page's <html lang> names, two letters in lower case, or "?"."""
+    with open(path, "rb") as f:
+        head = f.read(65536)
+    found = re.search(rb"<html[^>]*?\slang\s*=\s*[\"']?([A-Za-z]{2})", head, re.I)
+    return found.group(1).decode().lower() if found else "?"
 
 
 def score_page(output, item):
@@ -112,6 +125,8 @@ def main():
     parser.add_argument("--with-title", action="store_true",
                         help="score the title line and the article, as --show-text prints them")
     parser.add_argument("--list", action="store_true", help="print each page's counts")
+    parser.add_argument("--languages", action="store_true",
+                        help="the figures per language too, by each page's <html lang>")
     args = parser.parse_args()
     reader = os.path.abspath(args.reader)
     with tempfile.TemporaryDirectory() as scratch:
@@ -142,7 +157,10 @@ def main():
             title, text, error = outputs[path]
             output = title + "\n" + text if args.with_title else text
             tp, fn, fp, tn, missing, found = score_page(output, item)
-            for key in (part, "all"):
+            keys = [part, "all"]
+            if args.languages:
+                keys.append("lang " + page_language(path))
+            for key in keys:
                 t = totals.setdefault(key, [0, 0, 0, 0, 0])
                 t[0] += tp
                 t[1] += fn
@@ -152,7 +170,8 @@ def main():
             worst.append((fn + fp, part, item["file"], tp, fn, fp, tn, missing, found, error))
             if args.list:
                 print(f"  {part:8s} {item['file']:60s} tp {tp} fn {fn} fp {fp} tn {tn}")
-    for key in ("tuned", "held-out", "all"):
+    languages = sorted((k for k in totals if k.startswith("lang ")), key=lambda k: -totals[k][4])
+    for key in ["tuned", "held-out", "all"] + languages:
         if key not in totals:
             continue
         tp, fn, fp, tn, n = totals[key]

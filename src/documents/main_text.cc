@@ -10,6 +10,7 @@
 
 #include "codec/ascii.h"
 #include "documents/boilerplate_lines.h"
+#include "documents/label_words.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -518,6 +519,13 @@ bool IsDateLine(std::string_view label) {
   return digits >= 2 && (month || separators >= 2 || (separators == 1 && Contains(label, ":")));
 }
 
+// Whether a label (LabelOf) is one of a box of related articles or of
+// comments, in any of the languages of the tables.
+bool IsBoxLabel(std::string_view label) {
+  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), label) != std::end(kBoxLabels) ||
+         IsBoxLabelInMoreLanguages(label);
+}
+
 // Whether a short line (collapsed, lower case) opens with the label of a
 // box of related articles and a colon, before its link to one ("Lesen Sie
 // auch: …", "Read more: …", "相关阅读：…").
@@ -528,7 +536,7 @@ bool OpensWithBoxLabelAndColon(std::string_view label) {
   if (colon == std::string_view::npos || colon > 64) return false;
   std::string_view head = label.substr(0, colon);
   while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-  return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), head) != std::end(kBoxLabels);
+  return IsBoxLabel(head);
 }
 
 // How a picture's credit line ends: the agency after a photographer's
@@ -545,7 +553,7 @@ bool EndsAsCredit(std::string_view label) {
   for (std::string_view end : kCreditEnds) {
     if (label.ends_with(end)) return true;
   }
-  return false;
+  return EndsWithAgency(label);
 }
 
 // Whether a short line (collapsed, lower case) gives only the time it
@@ -563,7 +571,7 @@ bool IsReadingTime(std::string_view label) {
 
 // Text collapsed, in lower case, without a closing colon.
 std::string LabelOf(std::string_view text) {
-  std::string label = AsciiLower(CollapseSpaceImpl(text));
+  std::string label = LabelLower(CollapseSpaceImpl(text));
   while (!label.empty() && label.back() == ':') label.pop_back();
   if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
   while (!label.empty() && label.back() == ' ') label.pop_back();
@@ -592,6 +600,7 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
   for (std::string_view start : kPromptStarts) {
     if (label.starts_with(start)) return true;
   }
+  if (IsPromptInMoreLanguages(label)) return true;
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
     if (text.starts_with(by) && text.size() > by.size() && text[by.size()] >= 'A' &&
         text[by.size()] <= 'Z' && text.size() <= 60 && !Contains(text, ". ")) {
@@ -677,7 +686,7 @@ constexpr std::string_view kNoticeLabels[] = {
 // Whether a page's title names one of the notices above: the page of a
 // site's legal notice or privacy policy is what it says.
 bool NamesANotice(std::string_view title) {
-  const std::string lower = AsciiLower(title);
+  const std::string lower = LabelLower(title);
   for (std::string_view label : kNoticeLabels) {
     if (Contains(lower, label)) return true;
   }
@@ -704,6 +713,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::array<bool, 256> opens{};         // whether a mark opens with byte b
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
+      const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
+      marks.insert(marks.end(), more.begin(), more.end());
       std::sort(marks.begin(), marks.end());
       std::size_t m = 0;
       for (int b = 0; b <= 256; ++b) {
@@ -992,7 +1003,7 @@ void Page::ScoreBlocks() {
            (notice_good_[i] >= 0.75f * good_[i] ||
             (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
             (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
-          among(kBoxLabels);
+          (!label.empty() && IsBoxLabel(label));
     }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
@@ -1128,32 +1139,38 @@ bool IsRecipePage(const DocTree& tree) {
 }
 
 // A recipe's ingredients, on a recipe's page: a box so named inside the
-// chosen element (the outermost), or among its siblings or its
-// container's (two levels up), where pages set them apart from the steps;
-// 0 when there is none.
+// chosen element (the outermost), or inside one of its siblings or its
+// container's (two levels up), where pages set them apart from the steps
+// in a column of their own; 0 when there is none.
 std::size_t Page::Ingredients(std::size_t top) const {
-  for (std::size_t i = top + 1; i < tree_.End(top); ++i) {
-    if (dropped_[i]) {
-      i = tree_.End(i) - 1;
-      continue;
-    }
-    if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] && IsIngredients(tree_, i)) {
-      return IsRecipePage(tree_) ? i : 0;
-    }
-  }
-  std::size_t at = top;
-  for (int level = 0; level < 3 && at != 0; ++level) {
-    const std::size_t parent = tree_.nodes[at].parent;
-    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent); c = tree_.End(c)) {
-      if (c == at || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || weight_[c] == 0 ||
-          in_comments_[c]) {
+  // The outermost box so named in [from, end), or 0.
+  const auto first_within = [this](std::size_t from, std::size_t end) -> std::size_t {
+    for (std::size_t i = from; i < end; ++i) {
+      if (dropped_[i]) {
+        i = tree_.End(i) - 1;
         continue;
       }
-      if (IsIngredients(tree_, c)) return IsRecipePage(tree_) ? c : 0;
+      if (!tree_.IsText(i) && IsBlockKind(kind_[i]) && !in_comments_[i] &&
+          IsIngredients(tree_, i)) {
+        return i;
+      }
+    }
+    return 0;
+  };
+  std::size_t found = first_within(top + 1, tree_.End(top));
+  std::size_t at = top;
+  for (int level = 0; level < 3 && at != 0 && found == 0; ++level) {
+    const std::size_t parent = tree_.nodes[at].parent;
+    for (std::size_t c = tree_.FirstChild(parent); c < tree_.End(parent) && found == 0;
+         c = tree_.End(c)) {
+      if (c == at || dropped_[c] || tree_.IsText(c) || weight_[c] == 0 || in_comments_[c]) {
+        continue;
+      }
+      found = first_within(c, tree_.End(c));
     }
     at = parent;
   }
-  return 0;
+  return found != 0 && IsRecipePage(tree_) ? found : 0;
 }
 
 // On a page of several posts (<article> elements), the one whose heading
@@ -1200,7 +1217,9 @@ std::size_t Page::PostOfTitle(std::size_t top, std::string_view title) const {
 bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                           bool own) const {
   const std::size_t at = LabelAt(node, own);
-  return at != 0 && IsLabelAmong(tree_.Text(at), labels);
+  if (at == 0) return false;
+  if (labels.data() != std::data(kBoxLabels)) return IsLabelAmong(tree_.Text(at), labels);
+  return tree_.Text(at).size() <= 64 && IsBoxLabel(LabelOf(tree_.Text(at)));
 }
 
 // The text node that may be a box's label as OpensWithLabel reads it, or 0.
@@ -1235,10 +1254,8 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     if (!tree_.IsText(i) || weight_[i] == 0) continue;
     std::string_view text = tree_.Text(i);
     while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
-    char lower[40];
-    const std::size_t n = std::min(text.size(), sizeof lower);
-    for (std::size_t k = 0; k < n; ++k) lower[k] = AsciiLower(text[k]);
-    const std::string_view start(lower, n);
+    const std::string lower = LabelLower(text.substr(0, 40));
+    const std::string_view start = lower;
     const auto opens = [start](std::span<const std::string_view> starts) {
       for (std::string_view s : starts) {
         if (s[0] == start[0] && start.starts_with(s)) return true;
@@ -1247,6 +1264,7 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     };
     if (start.empty()) return false;
     return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+           IsPromptInMoreLanguages(start) ||
            text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
   }
@@ -1468,7 +1486,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
     const std::string text = NodeText(node);
-    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
+    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsBoxLabel(LabelOf(text)))) {
       return true;
     }
     const std::string label = LabelOf(text);
@@ -1498,6 +1516,10 @@ std::string CollapseSpaceImpl(std::string_view text) {
   std::string out;
   bool space = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+      i += unseen;
+      continue;
+    }
     const std::size_t n = SpaceAt(text, i);
     if (n > 0) {
       space = true;
@@ -1511,15 +1533,53 @@ std::string CollapseSpaceImpl(std::string_view text) {
   return out;
 }
 
-// Builds text in lines: white space collapsed, a line ended on request,
-// no blank lines.
+// Whether a line of the chosen content, whatever it was made of, is
+// furniture by the tests of a short block's text in Boilerplate (a label,
+// a credit, a date), a link back to a list, or a line of the reader's
+// session; link_share: the share of its text inside links.
+bool IsFurnitureLine(std::string_view line, float link_share) {
+  if (line.size() > 300) return false;
+  const std::size_t weight = Weight(line);
+  if (weight > 200) return false;
+  const std::string label = LabelOf(line);
+  // A label's note in brackets says nothing more ("Keine Kommentare
+  // (Kommentare erscheinen nach Freigabe)").
+  std::string_view bare = label;
+  if (bare.ends_with(')') && bare.rfind(" (") != std::string_view::npos) {
+    bare = bare.substr(0, bare.rfind(" ("));
+  }
+  const auto among = [bare](std::span<const std::string_view> labels) {
+    return std::find(labels.begin(), labels.end(), bare) != labels.end();
+  };
+  if (bare.size() <= 64 && (among(kFurnitureLines) || IsBoxLabel(bare))) return true;
+  // Links to the site's legal pages, back to a list, to related articles.
+  if (link_share > 0.5f &&
+      (among(kNoticeLabels) || IsBackLink(label) || OpensWithBoxLabelAndColon(label))) {
+    return true;
+  }
+  // A credit's label alone keeps its colon ("Von:").
+  return IsStatusLine(label) || EndsAsCredit(label) ||
+         IsCreditOrPrompt(line, LabelLower(line), link_share > 0.0f) || IsDateLine(label) ||
+         IsReadingTime(label) || HasNoticeMark(line, true, line.size());
+}
+
+// Builds text in lines: white space collapsed, the characters that are
+// not seen (InvisibleAt) left out, a line ended on request, no blank
+// lines. With a line test set, each line that ends is handed to it with
+// the share of its text inside links, and dropped when it says so.
 class LineWriter {
  public:
+  using LineTest = bool (*)(std::string_view line, float link_share);
+
   void Text(std::string_view text, bool keep_breaks) {
     for (std::size_t i = 0; i < text.size();) {
       if (keep_breaks && text[i] == '\n') {
         Break();
         ++i;
+        continue;
+      }
+      if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+        i += unseen;
         continue;
       }
       const std::size_t n = SpaceAt(text, i);
@@ -1533,12 +1593,21 @@ class LineWriter {
       } else {
         if (!out_.empty()) out_ += '\n';
         line_open_ = true;
+        line_start_ = out_.size();
+        line_tested_ = test_ != nullptr && guard_ == 0;
+        line_heading_ = heading_ > 0;
       }
       space_ = false;
       // The word whole, up to the next white space.
       std::size_t end = i + 1;
       while (end < text.size()) {
         const auto c = static_cast<unsigned char>(text[end]);
+        if (c >= 0x80 && InvisibleAt(text, end) > 0) {
+          out_.append(text.substr(i, end - i));
+          end += InvisibleAt(text, end);
+          i = end;
+          continue;
+        }
         if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
         ++end;
       }
@@ -1546,9 +1615,46 @@ class LineWriter {
       i = end;
     }
   }
+  // Counts a text's weight, and the part of it inside links, towards the
+  // line it is written into.
+  void Weigh(std::uint32_t weight, std::uint32_t link_weight) {
+    line_weight_ += weight;
+    line_link_weight_ += link_weight;
+  }
   void Break() {
+    if (line_open_ && line_tested_) {
+      const float share = line_weight_ == 0 ? 0.0f
+                                            : static_cast<float>(line_link_weight_) /
+                                                  static_cast<float>(line_weight_);
+      if (test_(std::string_view(out_).substr(line_start_), share)) {
+        out_.resize(line_start_ == 0 ? 0 : line_start_ - 1);
+        line_open_ = false;
+      }
+    }
+    if (line_open_) {
+      if (!line_heading_) trailing_headings_ = 0;
+      if (line_heading_ && trailing_headings_++ == 0) first_trailing_heading_ = line_start_;
+    }
     line_open_ = false;
     space_ = false;
+    line_weight_ = 0;
+    line_link_weight_ = 0;
+  }
+  // Lines opened while guarded (inside a table's cell, a recipe's
+  // ingredients) are never tested.
+  void SetLineTest(LineTest test) { test_ = test; }
+  void Guard(bool on) { guard_ += on ? 1 : -1; }
+  // Lines opened inside a heading are headings.
+  void Heading(bool on) { heading_ += on ? 1 : -1; }
+  // Leaves out the headings that end the text after lines of others: they
+  // head nothing, the label of a box whose list was left out ("Weitere
+  // Artikel"). A text of headings alone (a lead set as a subtitle) stays.
+  void DropTrailingHeadings() {
+    Break();
+    if (trailing_headings_ > 0 && first_trailing_heading_ > 0) {
+      out_.resize(first_trailing_heading_ - 1);
+    }
+    trailing_headings_ = 0;
   }
   std::string Take() { return std::move(out_); }
 
@@ -1556,6 +1662,16 @@ class LineWriter {
   std::string out_;
   bool line_open_ = false;
   bool space_ = false;
+  LineTest test_ = nullptr;
+  int guard_ = 0;
+  int heading_ = 0;
+  bool line_tested_ = false;
+  bool line_heading_ = false;
+  int trailing_headings_ = 0;
+  std::size_t first_trailing_heading_ = 0;
+  std::size_t line_start_ = 0;
+  std::uint32_t line_weight_ = 0;
+  std::uint32_t line_link_weight_ = 0;
 };
 
 // Plain text in lines as the extraction writes them: white space
@@ -1575,16 +1691,24 @@ constexpr std::size_t kTinyArticle = 100;
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
   LineWriter writer;
+  // Lines are looked at whole too: lines split by <br> and links or labels
+  // set loose between paragraphs are no block of their own. A table's
+  // figures, preformatted text and a recipe's ingredients are not.
+  if (choose) writer.SetLineTest(IsFurnitureLine);
   for (const std::size_t root : roots) {
     std::vector<std::size_t> open;  // blocks entered, innermost last
     int pre = 0;
     std::vector<bool> open_pre;
+    std::vector<std::uint8_t> open_marks;  // 1: guarded, 2: a heading
     const std::size_t end = tree_.End(root);
     for (std::size_t i = root; i < end;) {
       while (!open.empty() && tree_.End(open.back()) <= i) {
         if (open_pre.back()) --pre;
+        if (open_marks.back() & 1) writer.Guard(false);
+        if (open_marks.back() & 2) writer.Heading(false);
         open.pop_back();
         open_pre.pop_back();
+        open_marks.pop_back();
         writer.Break();
       }
       if (dropped_[i]) {
@@ -1592,6 +1716,7 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         continue;
       }
       if (tree_.IsText(i)) {
+        writer.Weigh(weight_[i], link_weight_[i]);
         writer.Text(tree_.Text(i), pre > 0);
         ++i;
         continue;
@@ -1620,11 +1745,18 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         open.push_back(i);
         open_pre.push_back(kind_[i] == Kind::kPre);
         if (kind_[i] == Kind::kPre) ++pre;
+        const bool guard = kind_[i] == Kind::kPre || tree_.Name(i) == "td" ||
+                           tree_.Name(i) == "th" || (i == ingredients_ && i != 0);
+        const bool heading = kind_[i] == Kind::kHeading;
+        open_marks.push_back(static_cast<std::uint8_t>((guard ? 1 : 0) | (heading ? 2 : 0)));
+        if (guard) writer.Guard(true);
+        if (heading) writer.Heading(true);
       }
       ++i;
     }
     writer.Break();
   }
+  if (choose) writer.DropTrailingHeadings();
   return writer.Take();
 }
 

@@ -31,9 +31,14 @@
 // "By Jane Smith, Reporter", "…/Getty Images"), an article's particulars
 // ("Kategorie:", "5 min read", 责任编辑), prompts to subscribe, follow or
 // give, or only a date; pictures' captions and credits, and an author's
-// name or a date set inline as most of its line. Paragraphs, headings,
-// list items, table cells and preformatted
-// lines each make a line. Linear in the tree.
+// name or a date set inline as most of its line. Lines are looked at whole
+// as well, whatever they are made of (split by <br>, a link set loose):
+// outside tables, such lines of furniture, links back to a list or to the
+// site's legal pages go, and so do headings left heading nothing at the
+// end. Labels are compared in lower case in Latin, Greek and Cyrillic
+// scripts; soft hyphens and other characters not seen are left out of the
+// text and the title. Paragraphs, headings, list items, table cells and
+// preformatted lines each make a line. Linear in the tree.
 
 #ifndef QUILLET_DOCUMENTS_MAIN_TEXT_H_
 #define QUILLET_DOCUMENTS_MAIN_TEXT_H_
@@ -64,7 +69,9 @@ std::string PageTitle(const DocTree& page);
 std::string WithoutTitleLine(const std::string& text, const std::string& title);
 
 // Text collapsed into one line: runs of white space (no-break and
-// ideographic spaces included) made one space, none at either end.
+// ideographic spaces included) made one space, none at either end, and
+// the characters that are not seen and would cut a word (soft hyphens,
+// zero-width spaces: documents/label_words.h) left out.
 std::string CollapseSpace(std::string_view text);
 
 }  // namespace quillet::documents

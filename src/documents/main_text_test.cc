@@ -719,6 +719,30 @@ TEST(MainTextTest, RecipeIngredientsBesideTheStepsKept) {
   EXPECT_EQ(text.find("Cherry pie"), std::string::npos) << text;
 }
 
+// Shops set the ingredients in a column of their own beside the steps, a
+// table of rows each marked as an ingredient.
+TEST(MainTextTest, RecipeIngredientsInAColumnBesideTheStepsKept) {
+  std::string page =
+      "<!doctype html><html><body><div class=\"recipe\">"
+      "<div class=\"aside-column\"><div class=\"accordion\"><div class=\"m053-ingredients\">"
+      "<h2>Zutaten</h2><table>";
+  for (const char* item : {"250 g Mehl", "125 g Butter", "2 Eier"}) {
+    page += std::string("<tr itemprop=\"ingredients\"><td><a href=\"/p\">") + item +
+            "</a></td></tr>";
+  }
+  page += "</table></div></div></div><div class=\"steps\"><h2>Zubereitung</h2>";
+  for (int i = 1; i <= 3; ++i) {
+    page += "<p>Schritt " + std::to_string(i) +
+            ": Die Butter in das Mehl arbeiten, die Eier zugeben und den Teig kneten, bis er "
+            "glatt ist, dann eine Stunde ruhen lassen.</p>";
+  }
+  page += "</div></div></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.substr(0, text.find("Schritt 1")),
+            "Zutaten\n250 g Mehl\n125 g Butter\n2 Eier\nZubereitung\n")
+      << text;
+}
+
 // A blog's page of several posts is about the post its title names, though
 // another is longer; an article cut into parts, each an <article>, the
 // first under the title, is read whole.
