@@ -65,9 +65,8 @@ bool SaysWhen(std::string_view line) {
       }
     }
   }
-  const std::string lower = AsciiLower(line);
-  return lower.ends_with(" ago") || lower.starts_with("vor ") ||
-         lower.ends_with("\xE5\x89\x8D");  // 前
+  return line.ends_with(" ago") || line.starts_with("vor ") ||
+         line.ends_with("\xE5\x89\x8D");  // 前
 }
 
 bool IsReplyLabel(std::string_view text) {
@@ -184,14 +183,9 @@ std::vector<bool> ProfileCards(const NodeFigures& f) {
     }
     const std::string first = AsciiLower(opening.substr(0, 240));
     // The first sentence, after the name ("R. Okafor is …").
-    const std::size_t stop =
-        std::min({first.find(". ", who.size()), first.find("\xE3\x80\x82"), first.size()});
+    const std::size_t stop = std::min(first.find(". ", who.size()), first.find("\xE3\x80\x82"));
     for (std::string_view job : kJobWords) {
-      const std::size_t at = first.find(job);
-      if (at != std::string::npos && at < stop) {
-        card[b] = true;
-        break;
-      }
+      if (first.find(job) < stop) card[b] = true;
     }
     if (card[b]) b = end - 1;
   }
