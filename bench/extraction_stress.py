@@ -32,8 +32,8 @@ variant loses the article when its recall falls under 0.5 where the page
 as it is scores at least that; the F1 drop is the page's F1 less the
 variant's. Variants come from a fixed seed, so runs compare.
 
-Cost: one reader process per 64 pages; about a minute and a half for the
-default sample on two cores.
+Cost: one reader process per 64 pages; about four minutes for the
+default sample (4,500 variants) on two busy cores.
 
   bench/extraction_stress.py [--reader build/bin/quillet_read_documents]
       [--snippets N] [--seed S] [--only KINDS] [--worst N] [--keep DIR]
