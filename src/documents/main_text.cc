@@ -11,6 +11,7 @@
 #include "codec/ascii.h"
 #include "documents/boilerplate_lines.h"
 #include "documents/label_words.h"
+#include "documents/box_shapes.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -787,11 +788,13 @@ class Page {
   bool SwallowedPage(std::size_t node) const;
   void ScoreBlocks();
   void FindTeaserLists();
+  void FindBoxesByShape();
   std::size_t BestCandidate() const;
   std::size_t MainWithin(std::size_t top) const;
   std::size_t Ingredients(std::size_t top) const;
   std::size_t PostOfTitle(std::size_t top, std::string_view title) const;
   bool Boilerplate(std::size_t node, std::size_t top) const;
+  bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
   bool TemplateLine(std::size_t node) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
@@ -830,9 +833,14 @@ class Page {
   std::vector<bool> in_comments_;  // inside readers' comments
   std::vector<bool> surrounding_box_;  // a sidebar, a footer and the like
   std::vector<bool> teaser_list_;  // lists of other articles' headlines
+  std::vector<bool> thread_;        // readers' comments by their shape (box_shapes.h)
+  std::vector<bool> link_teaser_;   // a link and a line of summary
+  std::vector<bool> card_;          // an author's profile card
   std::vector<bool> notice_mark_;  // blocks whose own text holds a notice's mark
   std::vector<float> notice_good_;  // running text of such blocks in the subtree
   std::vector<bool> notice_box_;   // a legal notice, a disclaimer, a service box
+  std::vector<float> noticed_;     // running text of the notice boxes in each element
+  std::vector<std::uint8_t> notices_;  // and how many they are
   bool notice_page_ = false;       // the page is a notice: its title says so
   std::size_t lead_ = 0;  // a lead taken from outside the chosen content, or 0
   std::size_t ingredients_ = 0;  // a recipe's ingredients beside it, or 0
@@ -958,11 +966,12 @@ void Page::ScoreBlocks() {
       bad_[i] = links + 0.5f * (weight - links);
     }
   }
+  FindBoxesByShape();
   in_comments_.assign(tree_.nodes.size(), false);
   std::vector<bool> comment_section(tree_.nodes.size(), false);
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i)) continue;
-    comment_section[i] = IsBlockKind(kind_[i]) && IsCommentSection(tree_, i);
+    comment_section[i] = IsBlockKind(kind_[i]) && (IsCommentSection(tree_, i) || thread_[i]);
     in_comments_[i] = in_comments_[tree_.nodes[i].parent] || comment_section[i];
   }
   // Boxes named as what surrounds an article (a sidebar, an aside, a
@@ -975,7 +984,8 @@ void Page::ScoreBlocks() {
   // Running text of the notices inside an element: a box whose notices
   // outweigh its few other lines (the publisher's disclaimer after its
   // copyright line) is a notice too.
-  std::vector<float> noticed(tree_.nodes.size(), 0.0f);
+  noticed_.assign(tree_.nodes.size(), 0.0f);
+  notices_.assign(tree_.nodes.size(), 0);
   // Running text of an element's children that are single paragraphs: a
   // box of such is one box, not a column that holds the article's box.
   std::vector<float> leaf_good(tree_.nodes.size(), 0.0f);
@@ -1001,16 +1011,17 @@ void Page::ScoreBlocks() {
       notice_box_[i] =
           (!notice_page_ &&
            (notice_good_[i] >= 0.75f * good_[i] ||
-            (noticed[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
+            (noticed_[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
             (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
-          (!label.empty() && IsBoxLabel(label));
+          (!label.empty() && IsBoxLabel(label)) || card_[i];
     }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
     if (notice_box_[i]) {
       // Counted against what holds it, as readers' comments are.
       bad_[parent] += good_[i] + bad_[i];
-      noticed[parent] += good_[i];
+      noticed_[parent] += good_[i];
+      if (notices_[parent] < 255) ++notices_[parent];
     } else if (comment_section[i]) {
       // Comments, sidebars and the like count against what holds them.
       bad_[parent] += good_[i] + bad_[i];
@@ -1061,7 +1072,8 @@ void Page::FindTeaserLists() {
     if (has_link_heading[i]) has_link_heading[parent] = true;
     if (!IsBlockKind(kind_[i])) continue;
     ++items[parent];
-    if (kind_[i] != Kind::kHeading && has_link_heading[i] && weight_[i] <= kMaxTeaser) {
+    if (kind_[i] != Kind::kHeading && (has_link_heading[i] || link_teaser_[i]) &&
+        weight_[i] <= kMaxTeaser) {
       ++teasers[parent];
     }
   }
@@ -1069,6 +1081,16 @@ void Page::FindTeaserLists() {
   for (std::size_t i = 0; i < n; ++i) {
     teaser_list_[i] = teasers[i] >= 3 && 3 * teasers[i] >= 2 * items[i];
   }
+}
+
+// Comment threads, teasers and authors' cards known by their shape.
+void Page::FindBoxesByShape() {
+  std::vector<bool> block(tree_.nodes.size(), false);
+  for (std::size_t i = 0; i < tree_.nodes.size(); ++i) block[i] = IsBlockKind(kind_[i]);
+  const NodeFigures figures{tree_, dropped_, block, weight_, link_weight_, far_link_weight_};
+  thread_ = CommentThreads(figures);
+  link_teaser_ = LinkAndSummaryItems(figures, kMaxTeaser);
+  card_ = ProfileCards(figures);
 }
 
 std::size_t Page::BestCandidate() const {
@@ -1451,6 +1473,17 @@ std::size_t Page::TailOf(const std::vector<std::size_t>& roots) const {
   return 0;
 }
 
+// Whether a box of paragraphs is the site's legal, privacy or cookie text:
+// a third of its running text in two or more paragraphs that carry a
+// notice's marks (each a notice box of its own), though fewer than a notice
+// box needs. An article may close with one such line, seldom with two.
+// Never more of the article beside it, nor a part of it.
+bool Page::HoldsNotices(std::size_t node) const {
+  const float notices = noticed_[node] + notice_good_[node];
+  return notices_[node] >= 2 && 3.0f * notices >= good_[node] + noticed_[node] &&
+         2 * own_weight_[node] < weight_[node];
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
@@ -1461,9 +1494,11 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  if (teaser_list_[node] || notice_box_[node]) return true;
+  if (teaser_list_[node] || notice_box_[node] || thread_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
+  // A box of legal or cookie text, however long beside a short article.
+  if (!notice_page_ && HoldsNotices(node)) return true;
   if (good_[node] > 0.5f * good_[top] && !IsGallery(tree_, node)) return false;
   // A picture's caption and credit describe the picture, not the story.
   if (tree_.Name(node) == "figcaption") return true;
@@ -1925,6 +1960,7 @@ DocumentText Page::Extract() {
         continue;
       }
       if (whole || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
+      if (HoldsNotices(c)) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;
       const int hint = HintOf(c);
@@ -1932,7 +1968,8 @@ DocumentText Page::Extract() {
       const bool strong = score_[c] >= std::max(8.0f, 0.2f * top_score) && links < 0.3f;
       const bool paragraph = tree_.Name(c) == "p" && own_weight_[c] >= 80 && links < 0.25f &&
                              own_punctuation_[c] > 0;
-      if (strong || paragraph) roots.push_back(c);
+      const bool part = good_[c] > 0.0f && ReopensBox(tree_, top, c);
+      if (strong || paragraph || part) roots.push_back(c);
     }
   }
   if (top != 0) {

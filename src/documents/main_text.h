@@ -16,8 +16,8 @@
 // label of related articles, which also count against what holds them. A
 // single paragraph gives way to a container of much more running text;
 // the page's <main> and, among several posts, the post its title names
-// are preferred. Siblings that score well or hold long plain paragraphs
-// join it, and so do a recipe's ingredients and a lead the page's
+// are preferred. Siblings that score well, hold long plain paragraphs or
+// reopen its box (the same element and class after an insert) join it, and so do a recipe's ingredients and a lead the page's
 // description repeats. When the article so found is short, a <noscript>
 // copy or the article body of the page's JSON-LD is read instead (see
 // JsonLdArticleText). Inside, what is hidden,
@@ -26,7 +26,9 @@
 // left out (long running text with few links is kept whatever its box is
 // named), and so are galleries, video players, lists of other articles'
 // headlines, boxes labelled as comments or related articles ("Related:",
-// 热门评论, "Mehr zum Thema"), and short lines that are furniture
+// 热门评论, "Mehr zum Thema"), comment threads, teaser lists and authors'
+// cards known by their shape whatever their names (box_shapes.h), boxes of
+// a site's legal text, and short lines that are furniture
 // ("Advertisement", "Share this story"), credits and bylines ("Foto: …",
 // "By Jane Smith, Reporter", "…/Getty Images"), an article's particulars
 // ("Kategorie:", "5 min read", 责任编辑), prompts to subscribe, follow or
