@@ -383,9 +383,21 @@ TEST(CliDocumentsTest, DocxHyphensAndMovesReadAsShown) {
                   "<w:p><w:moveFrom><w:r><w:t>Moved away.</w:t></w:r></w:moveFrom></w:p>"
                   "<w:p><w:moveTo><w:r><w:t>Moved here.</w:t></w:r></w:moveTo></w:p>"
                   "</w:body></w:document>"}});
-  const ProcessResult result = RunCli({"--show-text", "--title", "T", docx.string()});
+  ProcessResult result = RunCli({"--show-text", "--title", "T", docx.string()});
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.out, "T\n\nA well-known ferry.\nMoved here.\n");
+  // A title taken from the first heading is its text as shown too.
+  const fs::path titled = dir.path() / "titled.docx";
+  MakeZip(titled, {{"word/document.xml",
+                    "<w:document xmlns:w=\"w\"><w:body>"
+                    "<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t>Non</w:t><w:noBreakHyphen/>"
+                    "<w:t>stop ferries</w:t></w:r><w:del><w:r><w:delText> cancelled</w:delText></w:r></w:del>"
+                    "<w:moveFrom><w:r><w:t> today</w:t></w:r></w:moveFrom></w:p>"
+                    "<w:p><w:r><w:t>They sail all night.</w:t></w:r></w:p>"
+                    "</w:body></w:document>"}});
+  result = RunCli({"--show-text", titled.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "Non-stop ferries\n\nThey sail all night.\n");
 }
 
 // A PDF of one page holding the text "Ferry opens today, on time." and the
