@@ -91,7 +91,8 @@ def files(tmp_path_factory):
         "<p>" + "</p>\n<p>".join(ARTICLE.strip().split("\n")) + "</p>\n", encoding="utf-8")
     chinese = quillet.samples["chinese"]
     texts = {"utf16": (chinese.title + "\n" + chinese.article).encode("utf-16"),
-             "markdown": f"# {chinese.title}\n\n**{chinese.article}**\n".encode(),
+             "markdown": f"# {chinese.title}\n\n**{chinese.article}**\n\n[\u6765\u6e90](https://example.org/a)\n"
+                         .encode(),
              "gbk": GBK_CHINESE}
     for kind, data in texts.items():
         paths[kind] = folder / f"{kind}.txt"
@@ -123,7 +124,9 @@ def test_files_are_read_as_the_cli_reads_them(files, kind, fmt, encoding):
         assert result.format == fmt
         assert result.title == expected.get("title", "")
     assert result.language == ("chinese" if fmt == "text" else "english")
-    if kind not in ("named_html", "markdown"):  # only its name says what it is
+    # Only its name says what the first is; the second, named .txt, reads
+    # as Markdown by its look when it has no name.
+    if kind not in ("named_html", "markdown"):
         assert quillet.summarize(data, input_format="auto") == \
             quillet.summarize(data, input_format="auto", name=path)
     if fmt != "text":
@@ -145,7 +148,9 @@ def test_markdown_without_a_name_is_known_by_its_look(files):
         assert result.format == "markdown"
         assert {k: v for k, v in result.to_dict().items() if k not in ("replaced", "encoding", "notes")} \
             == from_stdin
-    assert quillet.summarize(data, input_format="auto").title == quillet.samples["chinese"].title
+    # Read as Markdown, the heading's marks go: the title line is its text.
+    assert quillet.summarize(data, input_format="auto", title_line=True).title == \
+        quillet.samples["chinese"].title
     plain = ARTICLE.encode()
     assert "format" not in cli_json("-", stdin=plain)
     assert quillet.summarize(plain, input_format="auto").format == "text"

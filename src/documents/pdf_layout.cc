@@ -912,9 +912,9 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
 }
 
 // The hyphen evidence of the pages: every word but those a line-end hyphen
-// cuts (the head ending one line and the tail opening the next), and but
-// a block's first word in lower case: the tail of a word cut at the foot
-// of the column or page before, with a page number or header between.
+// cuts: the head ending one line and the tail opening the next, which at
+// the foot of a column or page may come after a page number or header
+// (blocks of one line not opening in lower case) that wait with it.
 HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
   HyphenEvidence evidence;
   bool cut = false;
@@ -922,13 +922,19 @@ HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
     for (const PdfBlock& block : page.blocks) {
       for (std::size_t l = 0; l < block.lines.size(); ++l) {
         const PdfLine& line = block.lines[l];
+        if (line.words.empty()) continue;
+        const std::string& first = line.words.front().text;
+        const bool takes_cut = cut && (l > 0 || (!first.empty() && IsLower(first[0])));
         for (std::size_t w = 0; w < line.words.size(); ++w) {
           const std::string& text = line.words[w].text;
           const bool head = w + 1 == line.words.size() && text.ends_with('-');
-          const bool tail = w == 0 && (cut || (l == 0 && !text.empty() && IsLower(text[0])));
-          if (!tail && !head) AddEvidence(text, &evidence);
+          if (!(w == 0 && takes_cut) && !head) AddEvidence(text, &evidence);
         }
-        cut = !line.words.empty() && line.words.back().text.ends_with('-');
+        if (line.words.back().text.ends_with('-')) {
+          cut = true;
+        } else if (takes_cut || l > 0 || block.lines.size() > 1) {
+          cut = false;
+        }
       }
     }
   }
