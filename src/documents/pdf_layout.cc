@@ -42,6 +42,46 @@ std::string DecodeEntities(std::string_view s) {
   return out;
 }
 
+// word with a Latin letter followed by a combining accent (what pdftotext
+// gives for an accent TeX sets over a letter, "cafe" U+0301) made the one
+// character of Latin-1 it stands for ("café", "Müller"); other marks stay.
+std::string ComposeAccents(std::string word) {
+  // Latin-1's letters U+00C0 to U+00FF as base letter and mark: ` grave,
+  // ' acute, ^ circumflex, ~ tilde, : diaeresis, o ring, "," cedilla.
+  static constexpr std::string_view kBases = "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??aaaaaa?ceeeeiiii?nooooo??uuuuy?y";
+  static constexpr std::string_view kMarks = "`'^~:o?,`'^:`'^:?~`'^~:??`'^:'??`'^~:o?,`'^:`'^:?~`'^~:??`'^:'?:";
+  if (word.find('\xCC') == std::string::npos) return word;
+  // The mark of the combining character (U+0300 to U+0327: CC 80 to CC A7).
+  const auto mark_of = [](unsigned char second) -> char {
+    switch (second) {
+      case 0x80: return '`';
+      case 0x81: return '\'';
+      case 0x82: return '^';
+      case 0x83: return '~';
+      case 0x88: return ':';
+      case 0x8A: return 'o';
+      case 0xA7: return ',';
+      default: return 0;
+    }
+  };
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char mark =
+        i + 2 < word.size() && word[i + 1] == '\xCC' ? mark_of(static_cast<unsigned char>(word[i + 2])) : 0;
+    std::size_t k = mark == 0 ? std::string_view::npos : kBases.find(word[i]);
+    while (k != std::string_view::npos && kMarks[k] != mark) k = kBases.find(word[i], k + 1);
+    if (k == std::string_view::npos) {
+      out += word[i];
+      continue;
+    }
+    const unsigned cp = 0xC0 + static_cast<unsigned>(k);
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    i += 2;
+  }
+  return out;
+}
+
 // The number in attribute name="..." of the tag text, or 0.
 double Attribute(std::string_view tag, std::string_view name) {
   std::size_t at = 0;
@@ -103,7 +143,7 @@ PdfBoxes ParsePdfBoxes(std::string_view xhtml) {
       const std::size_t close = xhtml.find("</word>", at);
       if (close == std::string_view::npos) break;
       out.pages.back().blocks.back().lines.back().words.push_back(
-          {BoxOf(tag), DecodeEntities(xhtml.substr(at, close - at))});
+          {BoxOf(tag), ComposeAccents(DecodeEntities(xhtml.substr(at, close - at)))});
       at = close + 7;
     }
   }
@@ -914,7 +954,10 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
 // The hyphen evidence of the pages: every word but those a line-end hyphen
 // cuts: the head ending one line and the tail opening the next, which at
 // the foot of a column or page may come after a page number or header
-// (blocks of one line not opening in lower case) that wait with it.
+// (blocks of one line not opening in lower case) that wait with it. A
+// block's first word in lower case and without a hyphen is left out too:
+// pdftotext's order of blocks is not always the reading order, and such a
+// word is most often a tail ("ing" of "keep-" "ing").
 HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
   HyphenEvidence evidence;
   bool cut = false;
@@ -924,11 +967,13 @@ HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
         const PdfLine& line = block.lines[l];
         if (line.words.empty()) continue;
         const std::string& first = line.words.front().text;
-        const bool takes_cut = cut && (l > 0 || (!first.empty() && IsLower(first[0])));
+        const bool lower = !first.empty() && IsLower(first[0]);
+        const bool takes_cut = cut && (l > 0 || lower);
+        const bool may_be_tail = takes_cut || (l == 0 && lower && first.find('-') == std::string::npos);
         for (std::size_t w = 0; w < line.words.size(); ++w) {
           const std::string& text = line.words[w].text;
           const bool head = w + 1 == line.words.size() && text.ends_with('-');
-          if (!(w == 0 && takes_cut) && !head) AddEvidence(text, &evidence);
+          if (!(w == 0 && may_be_tail) && !head) AddEvidence(text, &evidence);
         }
         if (line.words.back().text.ends_with('-')) {
           cut = true;

@@ -271,6 +271,10 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
        "\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
       {{"A first paragraph ends.", "A second paragraph in the same block of lines here."},
        "A first paragraph ends.\nA second paragraph in the same block of lines here."},
+      // An accent TeX sets over a letter, which pdftotext gives as a
+      // combining mark after it, is the one accented letter.
+      {{"One cafe\xCC\x81 in Mu\xCC\x88nchen, a\xCC\x8A and c\xCC\xA7" "a, x\xCC\x81."},
+       "One caf\xC3\xA9 in M\xC3\xBCnchen, \xC3\xA5 and \xC3\xA7" "a, x\xCC\x81."},
       {{"Three things:", "\xE2\x80\xA2 ferries", "that sail", "\xEF\x82\xB7 buses"},
        "Three things:\nferries that sail\nbuses"},
       // 本月 18 日开通 / 可满足 / 30 万辆。: the gaps set between Han and
