@@ -4,6 +4,7 @@ same results, and bad arguments the errors that name them."""
 import ast
 import concurrent.futures
 import copy
+import functools
 import itertools
 import json
 import inspect
@@ -156,8 +157,10 @@ def test_markdown_without_a_name_is_known_by_its_look(files):
     assert quillet.summarize(plain, input_format="auto").format == "text"
 
 
+@functools.cache
 def encrypted_docx():
-    """A DOCX saved with a password, made as Office makes one."""
+    """A DOCX saved with a password, made as Office makes one (once: its
+    key takes 100,000 hashes)."""
     import importlib.util
     from conftest import SOURCE
     spec = importlib.util.spec_from_file_location(
