@@ -398,6 +398,17 @@ TEST(CliDocumentsTest, DocxHyphensAndMovesReadAsShown) {
   result = RunCli({"--show-text", titled.string()});
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.out, "Non-stop ferries\n\nThey sail all night.\n");
+  // So is an ODT's: its note is not read.
+  const fs::path odt = dir.path() / "titled.odt";
+  MakeZip(odt, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml",
+                 "<office:document-content xmlns:office=\"o\" xmlns:text=\"t\"><office:body><office:text>"
+                 "<text:h text:outline-level=\"1\">Ferries<text:note><text:note-body><text:p>A note.</text:p>"
+                 "</text:note-body></text:note> return</text:h><text:p>They sail all night.</text:p>"
+                 "</office:text></office:body></office:document-content>"}});
+  result = RunCli({"--show-text", odt.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "Ferries return\n\nThey sail all night.\n");
 }
 
 // A PDF of one page holding the text "Ferry opens today, on time." and the
