@@ -372,20 +372,20 @@ TEST(CliDocumentsTest, MoreFormatsReadOrNamed) {
   }
 }
 
-// Word's non-breaking hyphen is a hyphen; a tracked move is read at its
-// new place only.
+// Word's non-breaking hyphen, and the character U+2011, are a hyphen; a
+// tracked move is read at its new place only.
 TEST(CliDocumentsTest, DocxHyphensAndMovesReadAsShown) {
   TempDir dir;
   const fs::path docx = dir.path() / "moved.docx";
   MakeZip(docx, {{"word/document.xml",
                   "<w:document xmlns:w=\"w\"><w:body>"
-                  "<w:p><w:r><w:t>A well</w:t><w:noBreakHyphen/><w:t>known ferry.</w:t></w:r></w:p>"
+                  "<w:p><w:r><w:t>A well</w:t><w:noBreakHyphen/><w:t>known non\xE2\x80\x91stop ferry.</w:t></w:r></w:p>"
                   "<w:p><w:moveFrom><w:r><w:t>Moved away.</w:t></w:r></w:moveFrom></w:p>"
                   "<w:p><w:moveTo><w:r><w:t>Moved here.</w:t></w:r></w:moveTo></w:p>"
                   "</w:body></w:document>"}});
   ProcessResult result = RunCli({"--show-text", "--title", "T", docx.string()});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out, "T\n\nA well-known ferry.\nMoved here.\n");
+  EXPECT_EQ(result.out, "T\n\nA well-known non-stop ferry.\nMoved here.\n");
   // A title taken from the first heading is its text as shown too.
   const fs::path titled = dir.path() / "titled.docx";
   MakeZip(titled, {{"word/document.xml",

@@ -10,11 +10,16 @@ namespace quillet::documents {
 
 namespace {
 
-// Lines built from paragraphs: each paragraph's white space collapsed.
+// Lines built from paragraphs: each paragraph's white space collapsed, and
+// its non-breaking hyphens (U+2011, as LibreOffice writes them) made plain
+// ones, as Word's w:noBreakHyphen is: GBK holds no U+2011.
 class Paragraphs {
  public:
   void Append(std::string_view text) { current_ += text; }
   void End() {
+    for (std::size_t at = 0; (at = current_.find("\xE2\x80\x91", at)) != std::string::npos;) {
+      current_.replace(at, 3, "-");
+    }
     std::string line = CollapseSpace(current_);
     current_.clear();
     if (line.empty()) return;
