@@ -141,7 +141,8 @@ def _summarize(path: str, options: argparse.Namespace) -> quillet.Summary | _Ref
     try:
         return quillet.summarize(article, "" if options.title_line else options.title,
                                  options.length_class, options.encoding,
-                                 input_format=options.input_format, name=path,
+                                 input_format=options.input_format,
+                                 name="" if path == "-" else path,  # standard input has no name
                                  title_line=options.title_line)
     except (TypeError, ValueError) as error:
         # "article: reason": the file's name stands for "article".

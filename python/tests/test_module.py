@@ -4,6 +4,7 @@ same results, and bad arguments the errors that name them."""
 import ast
 import concurrent.futures
 import copy
+import functools
 import itertools
 import json
 import inspect
@@ -91,7 +92,8 @@ def files(tmp_path_factory):
         "<p>" + "</p>\n<p>".join(ARTICLE.strip().split("\n")) + "</p>\n", encoding="utf-8")
     chinese = quillet.samples["chinese"]
     texts = {"utf16": (chinese.title + "\n" + chinese.article).encode("utf-16"),
-             "markdown": f"# {chinese.title}\n\n**{chinese.article}**\n".encode(),
+             "markdown": f"# {chinese.title}\n\n**{chinese.article}**\n\n[\u6765\u6e90](https://example.org/a)\n"
+                         .encode(),
              "gbk": GBK_CHINESE}
     for kind, data in texts.items():
         paths[kind] = folder / f"{kind}.txt"
@@ -123,7 +125,9 @@ def test_files_are_read_as_the_cli_reads_them(files, kind, fmt, encoding):
         assert result.format == fmt
         assert result.title == expected.get("title", "")
     assert result.language == ("chinese" if fmt == "text" else "english")
-    if kind != "named_html":  # only its name says what it is
+    # Only its name says what the first is; the second, named .txt, reads
+    # as Markdown by its look when it has no name.
+    if kind not in ("named_html", "markdown"):
         assert quillet.summarize(data, input_format="auto") == \
             quillet.summarize(data, input_format="auto", name=path)
     if fmt != "text":
@@ -131,6 +135,60 @@ def test_files_are_read_as_the_cli_reads_them(files, kind, fmt, encoding):
             quillet.summarize(data, input_format="auto", name=path)
         given = quillet.summarize(data, "Given", input_format="auto", name=path)
         assert given.title == "Given" == given.to_dict()["title"]
+
+
+def test_markdown_without_a_name_is_known_by_its_look(files):
+    """Bytes without a name (standard input, bytes handed over) that look
+    like Markdown are read as the same bytes named .md are; plain text
+    stays text."""
+    data = pathlib.Path(files["markdown"]).read_bytes()
+    for options in ([], ["--title-line"]):
+        from_stdin = cli_json(*options, "-", stdin=data)
+        assert from_stdin["format"] == "markdown"
+        result = quillet.summarize(data, input_format="auto", title_line=bool(options))
+        assert result.format == "markdown"
+        assert {k: v for k, v in result.to_dict().items() if k not in ("replaced", "encoding", "notes")} \
+            == from_stdin
+    # Read as Markdown, the heading's marks go: the title line is its text.
+    assert quillet.summarize(data, input_format="auto", title_line=True).title == \
+        quillet.samples["chinese"].title
+    plain = ARTICLE.encode()
+    assert "format" not in cli_json("-", stdin=plain)
+    assert quillet.summarize(plain, input_format="auto").format == "text"
+
+
+@functools.cache
+def encrypted_docx():
+    """A DOCX saved with a password, made as Office makes one (once: its
+    key takes 100,000 hashes)."""
+    import importlib.util
+    from conftest import SOURCE
+    spec = importlib.util.spec_from_file_location(
+        "make_encrypted_docx", pathlib.Path(SOURCE) / "tests/office/make_encrypted_docx.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.encrypted_docx("quillet")
+
+
+def test_an_encrypted_docx_is_refused_as_encrypted(tmp_path):
+    import io
+    import msoffcrypto
+    import zipfile
+    data = encrypted_docx()
+    # Genuine: its password opens it, and what it holds is the DOCX.
+    office = msoffcrypto.OfficeFile(io.BytesIO(data))
+    office.load_key(password="quillet")
+    plain = io.BytesIO()
+    office.decrypt(plain, verify_integrity=True)
+    assert "word/document.xml" in zipfile.ZipFile(plain).namelist()
+    path = tmp_path / "locked.docx"
+    path.write_bytes(data)
+    done = subprocess.run([os.environ.get("QUILLET_CLI", "quillet-cli"), path], capture_output=True)
+    message = "this document is encrypted: open it with its password and save a copy without one"
+    assert done.returncode == 2 and done.stderr.decode() == f"quillet-cli: {path}: {message}\n"
+    for input_format in ("auto", "docx"):
+        with pytest.raises(ValueError, match=f"^article: {message}$"):
+            quillet.summarize(data, input_format=input_format)
 
 
 def test_the_encoding_of_a_text_file_is_found_or_taken_as_named(files):
@@ -482,6 +540,7 @@ COMMANDS = [
     ["-e", "utf-8", "{utf16}", "{markdown}"],
     ["--input-format", "pdf", "--json", "{html}", "{markdown}"],
     ["--input-format", "TEXT", "{html}"],
+    ["--json", "{locked}", "{docx}"],
 ]
 
 
@@ -490,21 +549,25 @@ def command_files(tmp_path, files):
     chinese = quillet.samples["chinese"]
     data = {"en": ARTICLE.encode(), "zh_gbk": chinese.article.encode("gbk"), "empty": b"",
             "cut": UTF8_CHINESE[:-1]}
-    paths = {"missing": str(tmp_path / "missing.txt"), **files}
+    paths = {"missing": str(tmp_path / "missing.txt"), "locked": str(tmp_path / "locked.docx"), **files}
+    (tmp_path / "locked.docx").write_bytes(encrypted_docx())
     for name, content in data.items():
         (tmp_path / name).write_bytes(content)
         paths[name] = str(tmp_path / name)
     return paths
 
 
-@pytest.mark.parametrize("arguments", COMMANDS, ids=range(len(COMMANDS)))
+@pytest.mark.parametrize("arguments", COMMANDS + [["--json", "-"], ["--title-line", "-"]],
+                         ids=range(len(COMMANDS) + 2))
 def test_python_m_quillet_prints_what_the_cli_prints(command_files, arguments):
     arguments = [argument.format(**command_files) for argument in arguments]
+    # Standard input: the Markdown file, which has no name there.
+    stdin = pathlib.Path(command_files["markdown"]).read_bytes() if "-" in arguments else b""
     env = {**os.environ, "PYTHONPATH": os.path.dirname(os.path.dirname(quillet.__file__))}
     ours = subprocess.run([sys.executable, "-m", "quillet", *arguments], capture_output=True,
-                          env=env)
+                          env=env, input=stdin)
     cli = subprocess.run([os.environ.get("QUILLET_CLI", "quillet-cli"), *arguments],
-                         capture_output=True)
+                         capture_output=True, input=stdin)
     assert ours.returncode == cli.returncode
     assert ours.stdout == cli.stdout
     assert ours.stderr.replace(b"python3 -m quillet: ", b"quillet-cli: ") == cli.stderr

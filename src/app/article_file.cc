@@ -105,10 +105,13 @@ ArticleRead ReadArticleFile(const std::string& path) {
         format == InputFormat::kPdf && std::string_view(bytes).find("/Encrypt") != std::string_view::npos;
     // The PDF reader names a scan itself: pages with no text layer.
     const bool scanned = format == InputFormat::kPdf && error.find("no text layer") != std::string::npos;
-    return Refusal(encrypted  ? ArticleProblem::kEncryptedPdf
-                   : scanned ? ArticleProblem::kScannedPdf
-                             : ArticleProblem::kDocument,
-                   error, format);
+    if (encrypted) return Refusal(ArticleProblem::kEncryptedPdf, error, format);
+    if (scanned) return Refusal(ArticleProblem::kScannedPdf, error, format);
+    // What no reader reads (an Office file with a password, a Word 97
+    // document, an image) is no damaged document of the format sniffed.
+    if (error.starts_with("this document is encrypted")) return Refusal(ArticleProblem::kEncrypted, error, format);
+    if (documents::RefusalByKind(bytes, options, format)) return Refusal(ArticleProblem::kNotText, error, format);
+    return Refusal(ArticleProblem::kDocument, error, format);
   }
   if (document.format == InputFormat::kText) return ReadText(bytes);
   std::string().swap(bytes);

@@ -31,6 +31,7 @@ enum class ArticleProblem {
   kNotText,       // neither a document nor text (a binary file, a NUL byte)
   kDocument,      // a document of a known format that its reader refused
   kEncryptedPdf,  // a PDF that cannot be read without its password
+  kEncrypted,     // another document saved with a password (DOCX, ODT, Word 97)
   kScannedPdf,    // a PDF with no text layer
   kNoText,        // a document that holds no text at all
   kFetch,         // a link that gave no page (the fetcher's note says why)

@@ -94,6 +94,11 @@ class Fixtures {
              Pdf("Secret.", " /Encrypt 7 0 R /ID [<0123456789abcdef0123456789abcdef> <0123456789abcdef0123456789abcdef>]",
                  "7 0 obj << /Filter /Standard /V 1 /R 2 /P -4 "
                  "/O <" + QByteArray(64, 'a') + "> /U <" + QByteArray(64, 'b') + "> >> endobj\n"));
+    Run(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(QUILLET_SOURCE_DIR "/tests/office/make_encrypted_docx.py"), Path("locked.docx")});
+    // A Word 97 file, by its compound-file header and stream name alone.
+    WriteAll(Path("old.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0') +
+                                  QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24) + QByteArray(64, '\0'));
     WriteAll(Path("binary.dat"), QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00 binary", 17));
     // A DOCX whose document part is not well-formed XML.
     Run(QStringLiteral("/usr/bin/python3"),
@@ -472,6 +477,12 @@ class MainWindowFilesTest : public QObject {
                                    << QStringList{"locked.pdf", "encrypted", "unencrypted copy"};
     QTest::newRow("encrypted PDF, Chinese") << "locked.pdf" << "zh"
                                             << QStringList{"locked.pdf", "加密", "未加密"};
+    QTest::newRow("encrypted DOCX") << "locked.docx" << "en"
+                                    << QStringList{"locked.docx", "is encrypted", "save a copy without one"};
+    QTest::newRow("encrypted DOCX, Chinese") << "locked.docx" << "zh"
+                                             << QStringList{"locked.docx", "加密的文件", "未加密"};
+    QTest::newRow("Word 97 document") << "old.doc" << "en"
+                                      << QStringList{"old.doc", "not text", "save it as DOCX"};
   }
   void unreadableFileSaysWhatToDo() {
     QFETCH(QString, file);

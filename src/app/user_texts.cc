@@ -99,6 +99,12 @@ QString ReadProblemMessage(const ArticleRead& read, const QString& name, const Q
                  "“%1” is an encrypted PDF, which cannot be read without its password.\n"
                  "Open it with the password, save an unencrypted copy, and open that copy.")
           .arg(name);
+    case ArticleProblem::kEncrypted:
+      return Say(locale,
+                 "“%1”是加密的文件，没有密码无法读取。\n请用密码打开它，另存一份未加密的副本，再打开该副本。",
+                 "“%1” is encrypted, and cannot be read without its password.\n"
+                 "Open it with the password, save a copy without one, and open that copy.")
+          .arg(name);
     case ArticleProblem::kScannedPdf:
       return Say(locale,
                  "“%1”是没有文字层的 PDF（扫描件？）。\n需要先做文字识别（OCR，例如用 ocrmypdf），再打开识别后的文件。",

@@ -372,20 +372,43 @@ TEST(CliDocumentsTest, MoreFormatsReadOrNamed) {
   }
 }
 
-// Word's non-breaking hyphen is a hyphen; a tracked move is read at its
-// new place only.
+// Word's non-breaking hyphen, and the character U+2011, are a hyphen; a
+// tracked move is read at its new place only.
 TEST(CliDocumentsTest, DocxHyphensAndMovesReadAsShown) {
   TempDir dir;
   const fs::path docx = dir.path() / "moved.docx";
   MakeZip(docx, {{"word/document.xml",
                   "<w:document xmlns:w=\"w\"><w:body>"
-                  "<w:p><w:r><w:t>A well</w:t><w:noBreakHyphen/><w:t>known ferry.</w:t></w:r></w:p>"
+                  "<w:p><w:r><w:t>A well</w:t><w:noBreakHyphen/><w:t>known non\xE2\x80\x91stop ferry.</w:t></w:r></w:p>"
                   "<w:p><w:moveFrom><w:r><w:t>Moved away.</w:t></w:r></w:moveFrom></w:p>"
                   "<w:p><w:moveTo><w:r><w:t>Moved here.</w:t></w:r></w:moveTo></w:p>"
                   "</w:body></w:document>"}});
-  const ProcessResult result = RunCli({"--show-text", "--title", "T", docx.string()});
+  ProcessResult result = RunCli({"--show-text", "--title", "T", docx.string()});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out, "T\n\nA well-known ferry.\nMoved here.\n");
+  EXPECT_EQ(result.out, "T\n\nA well-known non-stop ferry.\nMoved here.\n");
+  // A title taken from the first heading is its text as shown too.
+  const fs::path titled = dir.path() / "titled.docx";
+  MakeZip(titled, {{"word/document.xml",
+                    "<w:document xmlns:w=\"w\"><w:body>"
+                    "<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t>Non</w:t><w:noBreakHyphen/>"
+                    "<w:t>stop ferries</w:t></w:r><w:del><w:r><w:delText> cancelled</w:delText></w:r></w:del>"
+                    "<w:moveFrom><w:r><w:t> today</w:t></w:r></w:moveFrom></w:p>"
+                    "<w:p><w:r><w:t>They sail all night.</w:t></w:r></w:p>"
+                    "</w:body></w:document>"}});
+  result = RunCli({"--show-text", titled.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "Non-stop ferries\n\nThey sail all night.\n");
+  // So is an ODT's: its note is not read.
+  const fs::path odt = dir.path() / "titled.odt";
+  MakeZip(odt, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml",
+                 "<office:document-content xmlns:office=\"o\" xmlns:text=\"t\"><office:body><office:text>"
+                 "<text:h text:outline-level=\"1\">Ferries<text:note><text:note-body><text:p>A note.</text:p>"
+                 "</text:note-body></text:note> return</text:h><text:p>They sail all night.</text:p>"
+                 "</office:text></office:body></office:document-content>"}});
+  result = RunCli({"--show-text", odt.string()});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "Ferries return\n\nThey sail all night.\n");
 }
 
 // A PDF of one page holding the text "Ferry opens today, on time." and the

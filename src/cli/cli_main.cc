@@ -257,7 +257,7 @@ front::Request FileRequest(const FileRun& run, const std::string& path, std::str
   request.article = bytes;
   request.encoding = options.encoding;
   request.format = options.input_format;
-  request.file_name = path;
+  request.file_name = path == "-" ? std::string_view() : std::string_view(path);  // standard input has no name
   request.pdf.time_limit_seconds = options.pdf_time_limit;
   request.max_document_bytes = static_cast<std::size_t>(options.max_file_mib) << 20;
   request.size_known = regular;

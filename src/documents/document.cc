@@ -191,6 +191,9 @@ InputFormat SniffFormat(std::string_view bytes, const DocumentOptions& options) 
   if (NameSaysMarkdown(options.name)) return InputFormat::kMarkdown;
   const InputFormat by_type = FormatOfContentType(options.content_type);
   if (by_type != InputFormat::kAuto) return by_type;
+  // Without a name (standard input, bytes handed over, a request's raw
+  // body), Markdown is known by its look alone.
+  if (options.name.empty() && LooksLikeMarkdown(bytes)) return InputFormat::kMarkdown;
   return InputFormat::kText;
 }
 

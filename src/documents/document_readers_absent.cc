@@ -35,6 +35,7 @@ bool LooksLikeRtf(std::string_view bytes) {
 }
 bool LooksLikeMhtml(std::string_view) { return false; }
 bool NameSaysMarkdown(std::string_view) { return false; }
+bool LooksLikeMarkdown(std::string_view) { return false; }
 
 bool ReadRtf(std::string_view, DocumentText*, std::string* error) {
   *error = kAbsentPlain;

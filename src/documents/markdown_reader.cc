@@ -195,6 +195,93 @@ class TextRenderer {
 
 }  // namespace
 
+namespace {
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the file opens with front matter that holds a "key:" (YAML) or
+// "key =" (TOML) line.
+bool HasFrontMatter(std::string_view s) {
+  const std::string_view rest = WithoutFrontMatter(s);
+  if (rest.size() == s.size()) return false;
+  const std::string_view inside = s.substr(0, s.size() - rest.size());
+  const std::size_t key = inside.find('\n') + 1;
+  std::size_t end = key;
+  while (end < inside.size() && (IsAsciiAlnum(inside[end]) || inside[end] == '_' || inside[end] == '-')) ++end;
+  return end > key && end < inside.size() &&
+         (inside.substr(end).starts_with(": ") || inside.substr(end).starts_with(":\n") ||
+          inside.substr(end).starts_with(" = "));
+}
+
+bool IsListItem(std::string_view line) {
+  std::size_t at = 0;
+  while (at < 3 && at < line.size() && line[at] == ' ') ++at;
+  if (at < line.size() && (line[at] == '-' || line[at] == '*' || line[at] == '+')) {
+    ++at;
+  } else {
+    const std::size_t digits = at;
+    while (at < line.size() && at - digits < 3 && IsAsciiDigit(line[at])) ++at;
+    if (at == digits || at >= line.size() || (line[at] != '.' && line[at] != ')')) return false;
+    ++at;
+  }
+  return at + 1 < line.size() && line[at] == ' ' && line[at + 1] != ' ';
+}
+
+bool IsAtxHeading(std::string_view line) {
+  std::size_t marks = 0;
+  while (marks < line.size() && line[marks] == '#') ++marks;
+  return marks >= 1 && marks <= 6 && marks + 1 < line.size() && line[marks] == ' ' && line[marks + 1] != ' ';
+}
+
+// "[text](target)": a target that is an address, a path or an anchor.
+bool HasLink(std::string_view line) {
+  for (std::size_t at = line.find("]("); at != std::string_view::npos; at = line.find("](", at + 2)) {
+    const std::string_view target = line.substr(at + 2);
+    const bool address = target.starts_with("http://") || target.starts_with("https://") ||
+                         target.starts_with("/") || target.starts_with("./") || target.starts_with("#") ||
+                         target.starts_with("mailto:");
+    if (address && line.substr(0, at).find('[') != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// "**words**" or "__words__" in the line, the words touching the marks.
+bool HasStrongEmphasis(std::string_view line) {
+  for (std::string_view mark : {std::string_view("**"), std::string_view("__")}) {
+    const std::size_t open = line.find(mark);
+    if (open == std::string_view::npos || open + 2 >= line.size() || line[open + 2] == ' ') continue;
+    const std::size_t close = line.find(mark, open + 3);
+    if (close != std::string_view::npos && line[close - 1] != ' ') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LooksLikeMarkdown(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  bytes = bytes.substr(0, 64 * 1024);
+  if (HasFrontMatter(bytes)) return true;
+  bool heading = false, link = false, fence = false, strong = false, list = false, item_before = false;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    at = end + 1;
+    heading = heading || IsAtxHeading(line);
+    fence = fence || line.starts_with("```") || line.starts_with("~~~");
+    link = link || HasLink(line);
+    strong = strong || HasStrongEmphasis(line);
+    const bool item = IsListItem(line);
+    list = list || (item && item_before);
+    item_before = item;
+  }
+  const int kinds = heading + link + fence + strong + list;
+  return (heading || link || fence) && kinds >= 2;
+}
+
 bool NameSaysMarkdown(std::string_view name) {
   const std::string lower = AsciiLower(name);
   return lower.ends_with(".md") || lower.ends_with(".markdown") || lower.ends_with(".mdown") ||

@@ -23,6 +23,14 @@ namespace quillet::documents {
 // Whether a file's name says Markdown (.md, .markdown, .mdown, .mkd).
 bool NameSaysMarkdown(std::string_view name);
 
+// Whether bytes that come without a name read as Markdown by their look:
+// YAML or TOML front matter with a key in it, or at least two kinds of
+// Markdown's marks among ATX headings, links, fenced code, strong
+// emphasis and lists of two or more items, one of them a heading, a link
+// or a fence. Plain text seldom has those: a list and a starred word in
+// an email keep it plain. Reads at most the first 64 KiB.
+bool LooksLikeMarkdown(std::string_view bytes);
+
 // Reads a Markdown file; false with *error set when md4c gives up.
 bool ReadMarkdown(std::string_view bytes, DocumentText* out, std::string* error);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace quillet::documents {
 namespace {
@@ -46,6 +47,25 @@ TEST(MarkdownReaderTest, NameSaysMarkdown) {
   EXPECT_TRUE(NameSaysMarkdown("notes/README.md"));
   EXPECT_TRUE(NameSaysMarkdown("a.Markdown"));
   EXPECT_FALSE(NameSaysMarkdown("a.mdx.txt"));
+}
+
+// Bytes without a name: Markdown by its look, plain text kept plain.
+TEST(MarkdownReaderTest, LooksLikeMarkdown) {
+  const std::pair<const char*, bool> cases[] = {
+      {"---\ntitle: The ferry\n---\nBody.\n", true},
+      {"\xEF\xBB\xBF+++\ntitle = \"x\"\n+++\nBody.\n", true},
+      {"# The ferry opens\n\nIt crossed the **bay** today.\n", true},
+      {"Intro.\n\nSee [the map](https://x.org/map) for the route.\n\n1. one\n2. two\n", true},
+      {"## Setup\r\n\r\n```\r\nmake\r\n```\r\n", true},
+      // Plain text: a list and starred words, a lone hashtag or heading,
+      // a rule of dashes with no key after it, brackets that are no link.
+      {"Hi all,\n\n- bring food\n- bring a *coat*\n\n**Thanks**, Ann\n", false},
+      {"#harbour news\nThe ferry [again] (at last) runs.\n", false},
+      {"# Notes\nA plain line of text.\n", false},
+      {"---\nA story told between rules.\n---\nThe end.\n", false},
+      {"\xE6\x96\xB0\xE8\x88\xB9\xE5\xBC\x80\xE9\x80\x9A\xE3\x80\x82\n", false},
+  };
+  for (const auto& [bytes, markdown] : cases) EXPECT_EQ(LooksLikeMarkdown(bytes), markdown) << bytes;
 }
 
 }  // namespace

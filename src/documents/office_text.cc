@@ -10,11 +10,16 @@ namespace quillet::documents {
 
 namespace {
 
-// Lines built from paragraphs: each paragraph's white space collapsed.
+// Lines built from paragraphs: each paragraph's white space collapsed, and
+// its non-breaking hyphens (U+2011, as LibreOffice writes them) made plain
+// ones, as Word's w:noBreakHyphen is: GBK holds no U+2011.
 class Paragraphs {
  public:
   void Append(std::string_view text) { current_ += text; }
   void End() {
+    for (std::size_t at = 0; (at = current_.find("\xE2\x80\x91", at)) != std::string::npos;) {
+      current_.replace(at, 3, "-");
+    }
     std::string line = CollapseSpace(current_);
     current_.clear();
     if (line.empty()) return;
@@ -24,6 +29,15 @@ class Paragraphs {
   std::string Take() {
     End();
     return std::move(text_);
+  }
+  // Where the next line will start, and the lines from such a place on
+  // joined by spaces: a paragraph's text as shown, broken lines and all.
+  std::size_t Mark() const { return text_.size(); }
+  std::string LinesSince(std::size_t mark) const {
+    std::string lines = text_.substr(std::min(mark, text_.size()));
+    if (lines.starts_with('\n')) lines.erase(0, 1);
+    std::replace(lines.begin(), lines.end(), '\n', ' ');
+    return lines;
   }
 
  private:
@@ -170,9 +184,14 @@ bool ReadDocx(ArchiveMembers& archive, DocumentText* out, Metadata* metadata,
   bool first_paragraph_is_heading = false;
   std::size_t paragraphs = 0;
   std::vector<std::size_t> open;  // paragraphs entered
+  // The first heading's paragraph and where its lines start: its title is
+  // its text as shown (no deleted or moved-away words, its non-breaking
+  // hyphens kept), as its line in the text is.
+  std::size_t heading_paragraph = 0, heading_mark = 0;
   for (std::size_t i = 0; i < tree.nodes.size();) {
     while (!open.empty() && tree.End(open.back()) <= i) {
       lines.End();
+      if (open.back() == heading_paragraph) first_heading = lines.LinesSince(heading_mark);
       open.pop_back();
     }
     if (tree.IsText(i)) {
@@ -220,12 +239,17 @@ bool ReadDocx(ArchiveMembers& archive, DocumentText* out, Metadata* metadata,
                                          : 0;
       const std::size_t style = properties == 0 ? 0 : FindWithin(tree, "pStyle", properties);
       const bool heading = style != 0 && IsTitleStyle(tree.Attr(style, "val"));
-      if (heading && first_heading.empty()) {
-        first_heading = TextOf(tree, i);
+      if (heading && heading_paragraph == 0) {
+        heading_paragraph = i;
+        heading_mark = lines.Mark();
         if (paragraphs == 1) first_paragraph_is_heading = true;
       }
     }
     ++i;
+  }
+  for (; !open.empty(); open.pop_back()) {
+    lines.End();
+    if (open.back() == heading_paragraph) first_heading = lines.LinesSince(heading_mark);
   }
   TakeTextAndTitle(archive, "docProps/core.xml", OfficeFormat::kDocx, &lines,
                    first_paragraph_is_heading ? first_heading : std::string(), out, metadata);
@@ -262,10 +286,12 @@ bool ReadOdt(ArchiveMembers& archive, DocumentText* out, Metadata* metadata,
   bool first_paragraph_is_heading = false;
   std::size_t paragraphs = 0;
   std::vector<std::size_t> open;
+  std::size_t heading_paragraph = 0, heading_mark = 0;  // as in ReadDocx
   const std::size_t end = body == 0 ? 0 : tree.End(body);
   for (std::size_t i = body; i < end;) {
     while (!open.empty() && tree.End(open.back()) <= i) {
       lines.End();
+      if (open.back() == heading_paragraph) first_heading = lines.LinesSince(heading_mark);
       open.pop_back();
     }
     if (tree.IsText(i)) {
@@ -295,12 +321,17 @@ bool ReadOdt(ArchiveMembers& archive, DocumentText* out, Metadata* metadata,
       ++paragraphs;
       const bool heading = (name == "h" && tree.Attr(i, "outline-level") == "1") ||
                            title_style(tree.Attr(i, "style-name"));
-      if (heading && first_heading.empty()) {
-        first_heading = TextOf(tree, i);
+      if (heading && heading_paragraph == 0) {
+        heading_paragraph = i;
+        heading_mark = lines.Mark();
         if (paragraphs == 1) first_paragraph_is_heading = true;
       }
     }
     ++i;
+  }
+  for (; !open.empty(); open.pop_back()) {
+    lines.End();
+    if (open.back() == heading_paragraph) first_heading = lines.LinesSince(heading_mark);
   }
   TakeTextAndTitle(archive, "meta.xml", OfficeFormat::kOdt, &lines,
                    first_paragraph_is_heading ? first_heading : std::string(), out, metadata);

@@ -42,6 +42,46 @@ std::string DecodeEntities(std::string_view s) {
   return out;
 }
 
+// word with a Latin letter followed by a combining accent (what pdftotext
+// gives for an accent TeX sets over a letter, "cafe" U+0301) made the one
+// character of Latin-1 it stands for ("café", "Müller"); other marks stay.
+std::string ComposeAccents(std::string word) {
+  // Latin-1's letters U+00C0 to U+00FF as base letter and mark: ` grave,
+  // ' acute, ^ circumflex, ~ tilde, : diaeresis, o ring, "," cedilla.
+  static constexpr std::string_view kBases = "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??aaaaaa?ceeeeiiii?nooooo??uuuuy?y";
+  static constexpr std::string_view kMarks = "`'^~:o?,`'^:`'^:?~`'^~:??`'^:'??`'^~:o?,`'^:`'^:?~`'^~:??`'^:'?:";
+  if (word.find('\xCC') == std::string::npos) return word;
+  // The mark of the combining character (U+0300 to U+0327: CC 80 to CC A7).
+  const auto mark_of = [](unsigned char second) -> char {
+    switch (second) {
+      case 0x80: return '`';
+      case 0x81: return '\'';
+      case 0x82: return '^';
+      case 0x83: return '~';
+      case 0x88: return ':';
+      case 0x8A: return 'o';
+      case 0xA7: return ',';
+      default: return 0;
+    }
+  };
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char mark =
+        i + 2 < word.size() && word[i + 1] == '\xCC' ? mark_of(static_cast<unsigned char>(word[i + 2])) : 0;
+    std::size_t k = mark == 0 ? std::string_view::npos : kBases.find(word[i]);
+    while (k != std::string_view::npos && kMarks[k] != mark) k = kBases.find(word[i], k + 1);
+    if (k == std::string_view::npos) {
+      out += word[i];
+      continue;
+    }
+    const unsigned cp = 0xC0 + static_cast<unsigned>(k);
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    i += 2;
+  }
+  return out;
+}
+
 // The number in attribute name="..." of the tag text, or 0.
 double Attribute(std::string_view tag, std::string_view name) {
   std::size_t at = 0;
@@ -103,7 +143,7 @@ PdfBoxes ParsePdfBoxes(std::string_view xhtml) {
       const std::size_t close = xhtml.find("</word>", at);
       if (close == std::string_view::npos) break;
       out.pages.back().blocks.back().lines.back().words.push_back(
-          {BoxOf(tag), DecodeEntities(xhtml.substr(at, close - at))});
+          {BoxOf(tag), ComposeAccents(DecodeEntities(xhtml.substr(at, close - at)))});
       at = close + 7;
     }
   }
@@ -126,7 +166,8 @@ bool StartsWithHan(std::string_view s) {
 }
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) { return IsLower(c) || IsUpper(c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 
@@ -189,11 +230,11 @@ bool IsMarker(const PdfWord& word, double size, double baseline) {
 }
 
 // What a document says about its own hyphens: the words its lines hold
-// away from a line end (lower case, ASCII letters and hyphens), and the
-// first and last parts of the compounds among them ("long" and "term" of
-// "long-term").
+// away from a line end (lower case, ASCII letters and hyphens), those of
+// them written in lower case, and the first and last parts of the
+// compounds among them ("long" and "term" of "long-term").
 struct HyphenEvidence {
-  std::set<std::string> words, heads, tails;
+  std::set<std::string> words, lower_words, heads, tails;
 };
 
 std::string LowerAscii(std::string_view s) {
@@ -218,28 +259,72 @@ void AddEvidence(std::string_view word, HyphenEvidence* evidence) {
   const std::string bare = LowerAscii(Bare(word));
   if (bare.empty()) return;
   evidence->words.insert(bare);
+  if (const std::string_view written = Bare(word); IsLower(written.front())) evidence->lower_words.insert(bare);
   const std::size_t first = bare.find('-'), last = bare.rfind('-');
   if (first == std::string::npos) return;
   evidence->heads.insert(bare.substr(0, first));
   evidence->tails.insert(bare.substr(last + 1));
 }
 
+// Words English and German glue on solidly, never or seldom with a
+// hyphen of the writer's: function words and prefixes as a compound's
+// first part ("an-other", "with-out", "wie-der"), function words and
+// suffixes as its last ("some-one", "help-less", "bei-den"). A space
+// before and after each.
+constexpr std::string_view kSolidHeads =
+    " any every some for her him his into off our out over per the them there this under what when where which"
+    " who whom with your can how here after down through may fore mean never none other more not pre pro con dis"
+    " mis bei wie der die das den dem des ein und aus auf mit vor unter zum zur nach hin ver ent ";
+constexpr std::string_view kSolidTails =
+    " out self one ever where what how way body thing times time ward wards side less ness ful ship hood dom wise"
+    " man men der den dem des ung heit keit ";
+
+bool Listed(std::string_view list, const std::string& word) {
+  return list.find(" " + word + " ") != std::string_view::npos;
+}
+
 // Whether the hyphen of head ending a line, before tail opening the next,
-// is the writer's ("long-" "term", "short-" "term") rather than a
-// typesetter's ("hos-" "pital"): head already a compound, or the document
-// holds the word with its hyphen, or holds neither it whole nor without
-// a hyphen but one of its parts in a compound of that shape ("short-term"
-// beside "long-" "term"). Both parts being words says nothing: TeX breaks
-// "be-come" and "an-other" there. A document that says nothing either way
-// gets the word joined: typesetters hyphenate far more words than writers
-// break at their own hyphens.
-bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, const HyphenEvidence* evidence) {
-  if (head.find('-') != std::string_view::npos) return true;
+// is the writer's ("long-" "term", "low-" "interest") rather than a
+// typesetter's ("hos-" "pital", "be-" "come"). Kept when head is already a
+// compound or tail goes on with a hyphen of its own ("up-" "to-date"), or
+// the document holds the word with its hyphen; joined when it holds the
+// word whole. Otherwise kept when the document holds another compound of
+// the same first part ("short-term" beside "short-" "lived") or last part
+// ("long-term" beside "short-" "term"), or holds both parts as words of
+// their own, the last as written here, in lower case (a German noun's
+// part is not: "Regierung" says nothing of "Bundes-" "regierung"), and
+// neither is a word glued on solidly (nor, for the other compounds, the
+// part they share: "pre-war" says nothing of "pre-" "sented"). Parts of
+// one or two letters, and last parts of three, are left out of the
+// evidence: "re-", "co-" and "-day" hyphenate a few words and are typeset
+// in many. On the English pages of the development set, broken at every
+// point a hyphenation dictionary allows, this gets some 14 of 1,000
+// line-end hyphens wrong, where the document's own compounds alone got 25
+// (mostly writers' compounds whose parts the page never uses apart:
+// "third-party", "co-founder"). A document that
+// says nothing either way gets the word joined: typesetters hyphenate far
+// more words than writers break at their own hyphens.
+bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, bool tail_goes_on,
+                        const HyphenEvidence* evidence) {
+  if (head.find('-') != std::string_view::npos || tail_goes_on) return true;
   if (evidence == nullptr) return false;
   const std::string h = LowerAscii(head), t = LowerAscii(tail);
   if (evidence->words.count(h + "-" + t)) return true;
   if (evidence->words.count(h + t)) return false;
-  return evidence->tails.count(t) || evidence->heads.count(h);
+  if (h.size() >= 3 && evidence->heads.count(h) && !Listed(kSolidHeads, h)) return true;
+  if (t.size() >= 4 && evidence->tails.count(t) && !Listed(kSolidTails, t)) return true;
+  return h.size() >= 3 && t.size() >= 3 && evidence->words.count(h) && evidence->lower_words.count(t) &&
+         !Listed(kSolidHeads, h) && !Listed(kSolidTails, t);
+}
+
+// Whether piece opens with a conjunction that a compound cut short goes on
+// to ("pre- and post-war", "Ein- und Ausgang"): the hyphen and the space
+// after it are the writer's.
+bool OpensWithConjunction(std::string_view piece) {
+  std::size_t n = 0;
+  while (n < piece.size() && IsLower(piece[n])) ++n;
+  if (n == 0 || (n < piece.size() && (IsLetter(piece[n]) || piece[n] == '-'))) return false;
+  return Listed(" and und oder bzw sowie ", std::string(piece.substr(0, n)));
 }
 
 // Appends piece to text: without a space between Han, without the hyphen
@@ -252,14 +337,35 @@ void AppendJoined(std::string* text, std::string_view piece, const HyphenEvidenc
     return;
   }
   const std::size_t n = text->size();
-  if (n >= 2 && text->back() == '-' && IsLetter((*text)[n - 2]) && IsLower(piece[0])) {
+  if (n >= 2 && text->back() == '-' && IsLetter((*text)[n - 2]) && IsLower(piece[0]) &&
+      !OpensWithConjunction(piece)) {
     const std::size_t space = text->find_last_of(' ');
     const std::size_t word_from = space == std::string::npos ? 0 : space + 1;
     std::string_view head = std::string_view(*text).substr(word_from, n - 1 - word_from);
     while (!head.empty() && !IsLetter(head.front())) head.remove_prefix(1);
     std::size_t tail_size = 0;
     while (tail_size < piece.size() && IsLetter(piece[tail_size])) ++tail_size;
-    if (!KeepsLineEndHyphen(head, piece.substr(0, tail_size), evidence)) text->pop_back();
+    const bool goes_on = tail_size + 1 < piece.size() && piece[tail_size] == '-' && IsLetter(piece[tail_size + 1]);
+    if (!KeepsLineEndHyphen(head, piece.substr(0, tail_size), goes_on, evidence)) text->pop_back();
+    *text += piece;
+    return;
+  }
+  // A capitalised word after a hyphen that ends a lower-case word is a
+  // compound's next part ("Corona-" "Krise", "Anglo-" "Saxon"), unless the
+  // document writes the two as one word elsewhere ("WordPress", which TeX
+  // breaks "Word-" "Press").
+  if (n >= 2 && text->back() == '-' && IsLower((*text)[n - 2]) && piece.size() >= 2 && IsUpper(piece[0]) &&
+      IsLower(piece[1])) {
+    if (evidence != nullptr) {
+      const std::size_t space = text->find_last_of(' ');
+      std::string_view head = std::string_view(*text).substr(space == std::string::npos ? 0 : space + 1);
+      head.remove_suffix(1);
+      while (!head.empty() && !IsLetter(head.front())) head.remove_prefix(1);
+      std::size_t tail_size = 0;
+      while (tail_size < piece.size() && IsLetter(piece[tail_size])) ++tail_size;
+      const std::string h = LowerAscii(head), t = LowerAscii(piece.substr(0, tail_size));
+      if (evidence->words.count(h + t) && !evidence->words.count(h + "-" + t)) text->pop_back();
+    }
     *text += piece;
     return;
   }
@@ -846,19 +952,34 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
 }
 
 // The hyphen evidence of the pages: every word but those a line-end hyphen
-// cuts (the head ending one line and the tail opening the next).
+// cuts: the head ending one line and the tail opening the next, which at
+// the foot of a column or page may come after a page number or header
+// (blocks of one line not opening in lower case) that wait with it. A
+// block's first word in lower case and without a hyphen is left out too:
+// pdftotext's order of blocks is not always the reading order, and such a
+// word is most often a tail ("ing" of "keep-" "ing").
 HyphenEvidence HyphenEvidenceOf(const std::vector<PdfPage>& pages) {
   HyphenEvidence evidence;
   bool cut = false;
   for (const PdfPage& page : pages) {
     for (const PdfBlock& block : page.blocks) {
-      for (const PdfLine& line : block.lines) {
+      for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        const PdfLine& line = block.lines[l];
+        if (line.words.empty()) continue;
+        const std::string& first = line.words.front().text;
+        const bool lower = !first.empty() && IsLower(first[0]);
+        const bool takes_cut = cut && (l > 0 || lower);
+        const bool may_be_tail = takes_cut || (l == 0 && lower && first.find('-') == std::string::npos);
         for (std::size_t w = 0; w < line.words.size(); ++w) {
           const std::string& text = line.words[w].text;
           const bool head = w + 1 == line.words.size() && text.ends_with('-');
-          if (!(w == 0 && cut) && !head) AddEvidence(text, &evidence);
+          if (!(w == 0 && may_be_tail) && !head) AddEvidence(text, &evidence);
         }
-        cut = !line.words.empty() && line.words.back().text.ends_with('-');
+        if (line.words.back().text.ends_with('-')) {
+          cut = true;
+        } else if (takes_cut || l > 0 || block.lines.size() > 1) {
+          cut = false;
+        }
       }
     }
   }

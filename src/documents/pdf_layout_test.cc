@@ -245,19 +245,36 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"a compound, harbour-authority-", "approved, keeps it."}, "a compound, harbour-authority-approved, keeps it."},
       {{"ends with a dash -", "and goes on."}, "ends with a dash - and goes on."},
       // A line-end hyphen the document shows to be the writer's: the word
-      // with its hyphen elsewhere, or a compound of the same tail or head;
-      // one it shows to be the typesetter's (the word whole elsewhere), or
-      // says nothing of, goes, though both parts be words.
+      // with its hyphen elsewhere, a compound of the same tail or head, or
+      // both parts as words of their own; one it shows to be the
+      // typesetter's (the word whole elsewhere), or says nothing of, goes,
+      // as does one whose parts are words glued on solidly, a German
+      // noun's part (written capitalised on its own) or a bare prefix.
       {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
       {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
-      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a lowinterest loan."},
+      {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a low-interest loan."},
       {{"we come to be here, an other be-", "come."}, "we come to be here, an other become."},
+      {{"they help with less fuss, a help-", "less crowd."}, "they help with less fuss, a helpless crowd."},
+      {{"re-elected, the mayor will re-", "main."}, "re-elected, the mayor will remain."},
+      {{"pre-war plans were pre-", "sented."}, "pre-war plans were presented."},
+      {{"Die Regierung des Bundes und die Bundes-", "regierung."}, "Die Regierung des Bundes und die Bundesregierung."},
       {{"the information desk gave infor-", "mation out."}, "the information desk gave information out."},
-      {{"Name of the Town-", "Hall kept."}, "Name of the Town- Hall kept."},
+      // Hyphens a typesetter would not have set: before a capital, before
+      // a second hyphen, before a conjunction.
+      {{"Name of the Town-", "Hall kept."}, "Name of the Town-Hall kept."},
+      {{"Die Corona-", "Krise."}, "Die Corona-Krise."},
+      {{"WordPress runs on Word-", "Press."}, "WordPress runs on WordPress."},
+      {{"kept it up-", "to-date."}, "kept it up-to-date."},
+      {{"chips are place-", "and-route work."}, "chips are place-and-route work."},
+      {{"both pre-", "and post-war years."}, "both pre- and post-war years."},
       {{"\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80", "\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
        "\xE6\xB8\xAF\xE5\x8A\xA1\xE5\xB1\x80\xE7\xA1\xAE\xE8\xAE\xA4\xE3\x80\x82"},
       {{"A first paragraph ends.", "A second paragraph in the same block of lines here."},
        "A first paragraph ends.\nA second paragraph in the same block of lines here."},
+      // An accent TeX sets over a letter, which pdftotext gives as a
+      // combining mark after it, is the one accented letter.
+      {{"One cafe\xCC\x81 in Mu\xCC\x88nchen, a\xCC\x8A and c\xCC\xA7" "a, x\xCC\x81."},
+       "One caf\xC3\xA9 in M\xC3\xBCnchen, \xC3\xA5 and \xC3\xA7" "a, x\xCC\x81."},
       {{"Three things:", "\xE2\x80\xA2 ferries", "that sail", "\xEF\x82\xB7 buses"},
        "Three things:\nferries that sail\nbuses"},
       // 本月 18 日开通 / 可满足 / 30 万辆。: the gaps set between Han and
@@ -280,6 +297,15 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
   for (const Case& c : cases) {
     EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, c.lines)))).text, c.text) << c.lines[0];
   }
+}
+
+// The tail of a word cut at a page's foot, a page number between, is not
+// taken for a word of its own that would keep the hyphen.
+TEST(PdfLayoutTest, AWordCutAtAPageFootJoins) {
+  const std::string pages =
+      Page(Block(50, 100, {"We keep lists, and there is nothing wrong with keep-"}) + Block(295, 760, {"1"})) +
+      Page(Block(50, 100, {"ing things."}) + Block(295, 760, {"2"}));
+  EXPECT_EQ(Arrange(Doc(pages)).text, "We keep lists, and there is nothing wrong with keeping things.");
 }
 
 // A block of lines as LaTeX sets paragraphs: each paragraph's first line

@@ -447,8 +447,10 @@ bool ReadRtf(std::string_view bytes, DocumentText* out, std::string* error) {
   }
   if (!RtfReader(bytes).Read(out, error)) return false;
   // A \uN may name half of a surrogate pair, which is no character.
-  out->text = ValidUtf8(out->text);
   out->title = ValidUtf8(out->title);
+  // A title set both in \info and as the first line is said once, as
+  // every other document's is.
+  out->text = WithoutTitleLine(ValidUtf8(out->text), out->title);
   return true;
 }
 

@@ -43,6 +43,9 @@ TEST(RtfReaderTest, ReadsTextInTheDeclaredCodePages) {
       {R"({\rtf1\ansi{\info{\upr{\title \'3f\'3f}{\*\ud{\title \u20013\'3f\u25991\'3f}}}})"
        R"({\upr{x}{\*\ud{\u20013\'3f}}} text\par})",
        "\xE4\xB8\xAD\xE6\x96\x87|\xE4\xB8\xAD text"},
+      // The \info title set again as the first line is left out there.
+      {R"({\rtf1\ansi\ansicpg936{\info{\title \'d6\'d0\'ce\'c4}}{\b \'d6\'d0\'ce\'c4}\par text\par})",
+       "\xE4\xB8\xAD\xE6\x96\x87|text"},
       // A bullet that starts a paragraph is a list's mark.
       {R"({\rtf1 {\pard \bullet \tab one item\par}{\pard a \bullet b\par}})",
        "|one item\na \xE2\x80\xA2" "b"},  // the space after a control word ends it

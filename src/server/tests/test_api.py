@@ -254,6 +254,43 @@ def test_raw_refusal_is_the_cli_message(server, tmp_path):
     assert got == 400 and error_of(body) == message
 
 
+def encrypted_docx():
+    """A DOCX saved with a password, made as Office makes one."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location(
+        "make_encrypted_docx", pathlib.Path(SOURCE) / "tests/office/make_encrypted_docx.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.encrypted_docx()
+
+
+def test_raw_encrypted_docx_is_refused_as_the_cli_refuses_it(server, tmp_path):
+    path = tmp_path / "locked.docx"
+    path.write_bytes(encrypted_docx())
+    status, _, err = run_cli("--json", path)
+    message = err.decode().strip().removeprefix(f"quillet-cli: {path}: ")
+    assert status == 2 and message.startswith("this document is encrypted: ")
+    for content_type in (DOCUMENT_TYPES["docx"], "application/octet-stream"):
+        got, _, body = server.request("POST", "/v1/summarize", path.read_bytes(),
+                                      {"Content-Type": content_type})
+        assert got == 400 and error_of(body) == message
+
+
+def test_raw_markdown_body_is_read_as_the_cli_reads_standard_input(server):
+    data = ("---\ntitle: ignored\n---\n# Harbour ferries return\n\n"
+            + dict(corpus_articles())["en_ferry"].decode().partition("\n")[2].replace("\n", "\n\n")
+            + "\n[Timetable](https://example.org/t) and **fares** on the site.\n").encode()
+    status, out, _ = run_cli("--json", "--title-line", "-", stdin=data)
+    assert status == 0 and json.loads(out)["format"] == "markdown"
+    got, _, body = server.request("POST", "/v1/summarize?title_line=true", data,
+                                  {"Content-Type": "application/octet-stream"})
+    assert got == 200
+    result = json.loads(body)
+    result.pop("replaced")
+    assert json.dumps(result, ensure_ascii=False, separators=(",", ":")).encode() + b"\n" == out
+    assert result["title"] == "Harbour ferries return"
+
+
 DOCUMENT_TYPES = {
     "html": "text/html; charset=utf-8",
     "docx": "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
