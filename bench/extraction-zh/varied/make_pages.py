@@ -1180,6 +1180,85 @@ def _():
     return page_, body
 
 
+# ---------------------------------------------------------------- added after the first scoring
+# Written after the tuned part was first scored, and named so that aside()
+# keeps them in the tuned part: the part kept aside is the first batch's.
+@page("tw-news-trad-utf8-legal")
+def _():
+    body = [
+        "記者王小明／台中報導｜台中市政府今天宣布，市區公車自明年一月起將全面改用電子票證搭乘，現金投幣將保留至明年六月底，之後逐步取消。",
+        "交通局表示，目前市區公車使用電子票證的比例已超過九成，改用電子票證可以縮短上下車時間，也能減少司機找零的負擔。對於不常搭車的長者和外地旅客，各轉運站將設置服務台，協助購買及加值。",
+        "交通局也提醒，持敬老卡、愛心卡的民眾，搭乘優惠維持不變，請記得在上下車時刷卡。",
+    ]
+    legal = [
+        "本網站之所有內容，包括文字、圖片、影音及版面設計，均受中華民國著作權法及國際著作權法律保護。非經本公司書面授權同意，任何人不得以任何方式重製、轉載、散布、公開播送、公開傳輸或改作，違者依法追究。",
+        "本網站刊載之新聞及評論，僅供讀者參考，不代表本網立場。讀者如發現內容有誤，歡迎來信指正，本網將儘速查證更正。",
+        "本網站所提供之廣告內容，由廣告主自行負責，本網站不負任何擔保責任。讀者因參與廣告活動所生之糾紛，應自行與廣告主聯繫處理。",
+    ]
+    page_ = head("台中市區公車明年起全面改用電子票證 | 中台灣新聞網") + f"""<body>
+<div class="top"><a href="/">中台灣新聞網</a> <a href="#">即時</a> <a href="#">地方</a> <a href="#">生活</a> <a href="#">財經</a> <a href="#">訂閱電子報</a></div>
+<div class="wrap"><div class="story"><h1>台中市區公車明年起全面改用電子票證</h1>
+<div class="date">2026-11-20 10:30</div>
+<div class="share-bar"><a href="#">分享</a> <a href="#">LINE</a> <a href="#">複製連結</a></div>
+<div class="story-text">{ps(body)}
+<p>點我下載APP　按我訂閱新聞</p></div>
+<div class="more"><h3>更多新聞</h3><ul>{lis(["台中捷運藍線動工 預計2030年通車", "公車票價調整？交通局：明年不漲", "台中花博園區週末開放夜間參觀"])}</ul></div></div>
+<div class="info-box">{ps(legal)}</div></div>
+<div class="bottom"><p>© 2026 中台灣新聞網 版權所有</p></div>
+</body></html>"""
+    return page_, body
+
+
+@page("power-outage-faq")
+def _():
+    before = [
+        "尊敬的电力客户：",
+        "因线路检修需要，我公司将于以下时间对部分线路停电作业，停电期间请广大客户提前做好准备，由此带来的不便，敬请谅解。",
+    ]
+    rows = [("停电时间", "停电范围"),
+            ("11月25日 08:00—17:00", "城东路、建设北街、幸福小区一期"),
+            ("11月26日 09:00—15:00", "开发区创业大道两侧企业")]
+    after = ["如遇天气等原因，停电时间可能顺延。", "北川供电公司", "2026年11月20日"]
+    faq = [
+        ("停电后多久可以恢复供电？", "计划检修停电一般按公告时间恢复供电，如检修工作提前完成，将提前恢复供电，请客户在停电期间视同线路带电，注意安全，不要擅自靠近或攀爬电力设施。"),
+        ("家里突然停电怎么办？", "请先检查家中空气开关是否跳闸，如邻居家也停电，可通过手机客户端查询停电信息或拨打供电服务热线报修，抢修人员将尽快到达现场处理。"),
+        ("如何办理电费缴纳？", "客户可通过手机客户端、网上银行、自助缴费终端或营业厅缴纳电费，也可以办理代扣业务，每月自动从银行账户扣缴，避免因欠费停电。"),
+    ]
+    table = "".join("<tr>" + "".join(f"<td>{e(c)}</td>" for c in r) + "</tr>" for r in rows)
+    faq_html = "".join(f'<div class="q"><h4>{e(q)}</h4><p>{e(a)}</p></div>' for q, a in faq)
+    page_ = head("关于11月下旬部分线路计划停电的公告_北川供电公司") + f"""<body>
+<div class="header"><a href="/">北川供电公司</a><nav><a href="#">首页</a><a href="#">停电信息</a><a href="#">网上营业厅</a><a href="#">电费电价</a><a href="#">服务指南</a></nav></div>
+<div class="main"><div class="notice"><h2>关于11月下旬部分线路计划停电的公告</h2><p class="time">发布时间：2026-11-20</p>
+<div class="body">{ps(before)}<table>{table}</table>{ps(after)}</div></div>
+<div class="help"><h3>常见问题</h3>{faq_html}
+<p>供电服务热线：95598（24小时）</p></div></div>
+<div class="footer"><p>版权所有 © 北川供电公司 冀ICP备00000016号</p></div>
+</body></html>"""
+    return page_, before + ["停电时间 停电范围"] + [f"{a} {b}" for a, b in rows[1:]] + after
+
+
+@page("brief-unlabelled-legal-divs")
+def _():
+    body = [
+        "记者从市教育局获悉，今年全市将新建、改扩建中小学和幼儿园二十所，新增学位一万二千个，目前已有十四所完成主体施工。",
+        "市教育局表示，新学校将在明年秋季学期前全部投入使用，重点缓解城区新建住宅小区周边入学紧张的问题。",
+    ]
+    legal = [
+        "本网所刊载的所有新闻、图片、音视频等作品，其著作权均属本网或原作者所有，受法律保护。任何媒体、网站或个人在转载使用前，须与本网签署授权协议，并在使用时注明出处。",
+        "对于未经授权擅自转载、摘编或以其他方式使用本网作品的行为，本网将依法追究其法律责任。本网部分作品转载自其他媒体，转载目的在于传递更多信息，并不代表本网赞同其观点或对其真实性负责。",
+        "如对本网作品的版权问题有疑问，或认为本网转载的作品侵犯了您的合法权益，请及时与本网联系，本网将在核实后第一时间予以处理。",
+    ]
+    page_ = head("今年全市新增中小学幼儿园学位一万二千个-北川新闻") + f"""<body>
+<div class="nav"><ul>{lis(NAV, "/c/")}</ul></div>
+<div class="box"><div class="t">今年全市新增中小学幼儿园学位一万二千个</div>
+<div class="m">2026-11-21 北川新闻</div>
+<div class="c">{ps(body)}</div></div>
+<div class="box2">{ps(legal)}</div>
+<div class="box3"><p>主办：北川新闻中心　京ICP备00000017号</p></div>
+</body></html>"""
+    return page_, body
+
+
 def main():
     for old in HERE.glob("*.html"):
         old.unlink()
