@@ -1080,8 +1080,10 @@ void Page::MarkReplies() {
       continue;
     }
     if (!tree_.IsText(i) || weight_[i] == 0 || weight_[i] > 16) continue;
+    const std::string_view text = tree_.Text(i);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
     const std::size_t parent = tree_.nodes[i].parent;
-    if (IsBlockKind(kind_[parent]) || !zh::IsReplyFloor(CollapseSpaceImpl(tree_.Text(i)))) continue;
+    if (IsBlockKind(kind_[parent]) || !zh::IsReplyFloor(CollapseSpaceImpl(text))) continue;
     std::size_t line = parent;
     while (line != 0 && !IsBlockKind(kind_[line])) line = tree_.nodes[line].parent;
     const std::string_view line_name = tree_.Name(line);
@@ -1675,6 +1677,11 @@ std::vector<std::string> TitleSegments(const std::string& title) {
     }
     segments = std::move(next);
   }
+  std::vector<std::string> split;
+  for (const std::string& s : segments) {
+    for (std::string_view part : zh::TitleParts(s)) split.push_back(CollapseSpaceImpl(part));
+  }
+  segments = std::move(split);
   std::erase_if(segments, [](const std::string& s) { return s.empty(); });
   return segments;
 }

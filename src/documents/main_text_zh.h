@@ -11,6 +11,7 @@
 #define QUILLET_DOCUMENTS_MAIN_TEXT_ZH_H_
 
 #include <string_view>
+#include <vector>
 
 namespace quillet::documents::zh {
 
@@ -37,6 +38,11 @@ bool SpeaksAsSiteNotice(std::string_view text, std::size_t limit);
 // Whether a box's label names a site's notice or service box: its help,
 // its frequent questions, its legal pages in traditional characters.
 bool IsNoticeLabel(std::string_view label);
+
+// A page title's parts at the separators Chinese sites set between the
+// article's title and their name without spaces: "-" and "|" between two
+// characters beyond ASCII ("标题-北川新闻"). The title whole when none.
+std::vector<std::string_view> TitleParts(std::string_view title);
 
 // Whether a notice's mark found in text is a contact line's label
 // ("服务热线", "举报电话") that nothing like a number follows (after is the
