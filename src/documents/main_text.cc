@@ -1492,7 +1492,10 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
       return true;
     }
     const std::string label = LabelOf(text);
-    if (zh::IsFurnitureLine(label) || (weight <= 64 && zh::IsBoxLabel(label))) return true;
+    if (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
+        (weight <= 64 && zh::IsBoxLabel(label))) {
+      return true;
+    }
     if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;
     if (EndsAsCredit(label)) return true;
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;

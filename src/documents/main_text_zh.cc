@@ -248,11 +248,11 @@ bool IsCounter(string_view s) {
 
 }  // namespace
 
-bool IsFurnitureLine(std::string_view label) {
+bool IsFurnitureLine(std::string_view label, bool table_cell) {
   const string_view s = Unwrapped(label);
   if (s.empty() || s.size() > 600) return false;
   if (IsParticulars(s) || StartsWithAny(s, kStarts) || EndsAsCredit(s) || IsButtonRun(s) ||
-      IsCounter(s)) {
+      (!table_cell && IsCounter(s))) {
     return true;
   }
   if (Among("end,- end -,-end-,—end—,— end —", s)) return true;

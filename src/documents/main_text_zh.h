@@ -18,8 +18,9 @@ namespace quillet::documents::zh {
 // Whether a short line (white space collapsed, ASCII in lower case, no
 // closing colon) is what Chinese pages set about an article rather than a
 // part of it: its particulars, a picture's credit or caption label, a
-// prompt, a note on where it was first printed, a counter of pictures.
-bool IsFurnitureLine(std::string_view label);
+// prompt, a note on where it was first printed, a counter of pictures
+// (never in a table's cell, where "23/16" is a figure).
+bool IsFurnitureLine(std::string_view label, bool table_cell = false);
 
 // Whether a box's label (as above) opens a box of other articles, news
 // items or readers' comments on a Chinese page.

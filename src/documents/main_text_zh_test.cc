@@ -61,6 +61,7 @@ TEST(MainTextZhTest, ShortLinesReadByChineseHabits) {
       {"一、按时启动供暖。", false},
   };
   for (const Case& c : cases) EXPECT_EQ(zh::IsFurnitureLine(c.label), c.furniture) << c.label;
+  EXPECT_FALSE(zh::IsFurnitureLine("23/16", true));  // a table's figures
 
   for (const char* floor : {"2#", "#3", "5楼", "第12楼", " 2# "}) EXPECT_TRUE(zh::IsReplyFloor(floor)) << floor;
   for (const char* text : {"1#", "1楼", "楼主", "20", "02楼", "5楼层", "第2#"}) {
