@@ -1484,16 +1484,19 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (hint <= -2) return true;
   // Short lines are looked at whole; a line of few elements only, so that
   // boxes nested in one another never make this quadratic.
+  // Chinese lines are read by their own rules, unless mostly links: those
+  // the rules on links below weigh.
+  const bool zh_line = weight > 0 && weight <= 200 && 2 * link_weight_[node] < weight &&
+                       tree_.End(node) - node <= 24 && HoldsHan(node);
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
-      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) ||
-       HoldsHan(node))) {
+      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
     const std::string text = NodeText(node);
     if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsLabelAmong(text, kBoxLabels))) {
       return true;
     }
     const std::string label = LabelOf(text);
-    if (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
-        (weight <= 64 && zh::IsBoxLabel(label))) {
+    if (zh_line && (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
+                    (weight <= 64 && zh::IsBoxLabel(label)))) {
       return true;
     }
     if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;

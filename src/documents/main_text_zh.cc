@@ -132,20 +132,29 @@ enum class Match { kWhole, kStart, kEnd, kWithin };
 // as one string each for the browser module's size) that text matches as
 // asked, or "" when none does.
 string_view FirstMatch(string_view list, string_view text, Match how) {
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const string_view w = list.substr(0, comma);
-    list = comma == string_view::npos ? string_view() : list.substr(comma + 1);
-    const bool hit = how == Match::kWhole   ? text == w
-                     : how == Match::kStart ? text.starts_with(w)
-                     : how == Match::kEnd   ? text.ends_with(w)
-                                            : text.find(w) != string_view::npos;
+  for (std::size_t from = 0, to = 0; from < list.size(); from = to + 1) {
+    for (to = from; to < list.size() && list[to] != ',';) ++to;
+    const string_view w = list.substr(from, to - from);
+    // The first and last bytes are compared before the whole: most words
+    // differ there, and a call to compare costs more than the comparison.
+    const std::size_t n = w.size();
+    const bool hit =
+        how == Match::kWhole   ? text == w
+        : how == Match::kStart ? text.size() >= n && text[0] == w[0] && text[n - 1] == w[n - 1] &&
+                                     text.starts_with(w)
+        : how == Match::kEnd   ? text.size() >= n && text[text.size() - 1] == w[n - 1] &&
+                                   text[text.size() - n] == w[0] && text.ends_with(w)
+                               : text.find(w) != string_view::npos;
     if (hit) return w;
   }
   return {};
 }
 
-bool Among(string_view list, string_view s) { return !FirstMatch(list, s, Match::kWhole).empty(); }
+// Whether s is one of a list's words, none of which is longer than 48
+// bytes: most texts asked about are paragraphs, passed by at once.
+bool Among(string_view list, string_view s) {
+  return s.size() <= 48 && !FirstMatch(list, s, Match::kWhole).empty();
+}
 
 bool StartsWithAny(string_view s, string_view list) {
   return !FirstMatch(list, s, Match::kStart).empty();
@@ -179,6 +188,9 @@ bool IsParticulars(string_view s) {
   int fields = 0;
   int dates = 0;
   for (std::size_t at = 0; at < s.size(); ++at) {
+    // The separators open with these bytes: the rest are passed by.
+    const char c = s[at];
+    if (c != ':' && c != '|' && c != '/' && c != '\xEF' && c != '\xE4') continue;
     const string_view sep = FirstMatch(kSeparators, s.substr(at), Match::kStart);
     if (!sep.empty()) {
       string_view before = s.substr(0, at);
@@ -251,14 +263,15 @@ bool IsCounter(string_view s) {
 bool IsFurnitureLine(std::string_view label, bool table_cell) {
   const string_view s = Unwrapped(label);
   if (s.empty() || s.size() > 600) return false;
-  if (IsParticulars(s) || StartsWithAny(s, kStarts) || EndsAsCredit(s) || IsButtonRun(s) ||
-      (!table_cell && IsCounter(s))) {
+  if (StartsWithAny(s, kStarts)) return true;
+  // The rest is never a sentence: a line that ends as one (most of an
+  // article's) is passed by at once.
+  if (EndsSentence(s)) return false;
+  if (IsParticulars(s) || EndsAsCredit(s) || IsButtonRun(s) || (!table_cell && IsCounter(s)) ||
+      Among("end,- end -,-end-,—end—,— end —", s)) {
     return true;
   }
-  if (Among("end,- end -,-end-,—end—,— end —", s)) return true;
-  // Bylines, prompts, counts of comments and a post's time, never in a
-  // sentence.
-  if (EndsSentence(s)) return false;
+  // Bylines, prompts, counts of comments and a post's time.
   if (StartsWithAny(s, kBylineStarts) && s.find("，") == string_view::npos) return true;
   return !FirstMatch(kPromptWords, s, Match::kWithin).empty() ||
          !FirstMatch("条评论,人参与,条回复,人评论,发表于,發表於", s, Match::kWithin).empty();
