@@ -1685,7 +1685,11 @@ std::vector<std::string> TitleSegments(const std::string& title) {
   }
   std::vector<std::string> split;
   for (const std::string& s : segments) {
-    for (std::string_view part : zh::TitleParts(s)) split.push_back(CollapseSpaceImpl(part));
+    std::size_t from = 0;
+    for (std::size_t at; (at = zh::TitleSeparatorAt(s, from)) != std::string::npos; from = at + 1) {
+      split.push_back(CollapseSpaceImpl(s.substr(from, at - from)));
+    }
+    split.push_back(CollapseSpaceImpl(s.substr(from)));
   }
   segments = std::move(split);
   std::erase_if(segments, [](const std::string& s) { return s.empty(); });

@@ -310,18 +310,14 @@ bool IsReplyFloor(std::string_view text) {
   return rest == "楼" || rest == "樓" || (!ordinal && rest == "#");
 }
 
-std::vector<std::string_view> TitleParts(std::string_view title) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  for (std::size_t at = 1; at + 1 < title.size(); ++at) {
+std::size_t TitleSeparatorAt(std::string_view title, std::size_t from) {
+  for (std::size_t at = std::max<std::size_t>(from, 1); at + 1 < title.size(); ++at) {
     if ((title[at] == '-' || title[at] == '|') && static_cast<unsigned char>(title[at - 1]) >= 0x80 &&
         static_cast<unsigned char>(title[at + 1]) >= 0x80) {
-      parts.push_back(title.substr(from, at - from));
-      from = at + 1;
+      return at;
     }
   }
-  parts.push_back(title.substr(from));
-  return parts;
+  return std::string_view::npos;
 }
 
 bool ContactMarkWithoutNumber(std::string_view mark, std::string_view after) {

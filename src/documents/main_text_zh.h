@@ -10,8 +10,8 @@
 #ifndef QUILLET_DOCUMENTS_MAIN_TEXT_ZH_H_
 #define QUILLET_DOCUMENTS_MAIN_TEXT_ZH_H_
 
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace quillet::documents::zh {
 
@@ -40,10 +40,10 @@ bool SpeaksAsSiteNotice(std::string_view text, std::size_t limit);
 // its frequent questions, its legal pages in traditional characters.
 bool IsNoticeLabel(std::string_view label);
 
-// A page title's parts at the separators Chinese sites set between the
-// article's title and their name without spaces: "-" and "|" between two
-// characters beyond ASCII ("标题-北川新闻"). The title whole when none.
-std::vector<std::string_view> TitleParts(std::string_view title);
+// Where, from a byte on, a page's title holds a separator Chinese sites
+// set between the article's title and their name without spaces: "-" or
+// "|" between two characters beyond ASCII ("标题-北川新闻"); npos when none.
+std::size_t TitleSeparatorAt(std::string_view title, std::size_t from);
 
 // Whether a notice's mark found in text is a contact line's label
 // ("服务热线", "举报电话") that nothing like a number follows (after is the
