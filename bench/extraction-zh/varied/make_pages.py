@@ -230,7 +230,7 @@ def _():
 <div id="column_1"><div class="info"><h3>个人资料</h3><p>半山</p><p>博客等级：12 博客积分：3021 博客访问：128,431 关注人气：512</p><a href="#">加好友</a> <a href="#">发纸条</a></div>
 <div class="cat"><h3>博文分类</h3><ul>{lis(cats, "/cat/")}</ul></div>
 <div class="latest"><h3>最新文章</h3><ul>{lis(latest)}</ul></div></div>
-<div id="footer">新浪微博 | 博客服务条款 | 联系我们 | 帮助中心<br>Copyright © 2026 博客园地 All Rights Reserved</div>
+<div id="footer">博客服务条款 | 联系我们 | 帮助中心<br>Copyright © 2026 博客园地 All Rights Reserved</div>
 </body></html>"""
     return page_, body
 
@@ -975,7 +975,7 @@ def _():
     posts = post("老街坊", "楼主", op, "生活不止眼前的苟且") + "".join(post(u, f, [t], "") for u, f, t in replies)
     page_ = f"""<!DOCTYPE html>
 <html><head><meta http-equiv="Content-Type" content="text/html; charset=gbk" />
-<title>[求助] 家里的老式座钟不走了，有懂行的朋友吗？ - 生活杂谈 - 北川论坛 - Powered by Discuz!</title></head>
+<title>[求助] 家里的老式座钟不走了，有懂行的朋友吗？ - 生活杂谈 - 北川论坛</title></head>
 <body>
 <div id="hd"><a href="/">北川论坛</a> <a href="#">门户</a> <a href="#">论坛</a> <a href="#">群组</a> <a href="#">排行榜</a> <a href="#">登录</a> | <a href="#">立即注册</a></div>
 <div id="pt"><a href="/">北川论坛</a> &rsaquo; <a href="#">生活</a> &rsaquo; <a href="#">生活杂谈</a> &rsaquo; 查看内容</div>
@@ -986,7 +986,7 @@ def _():
 </div>
 <div id="f_pst"><h3>快速回复主题</h3><textarea></textarea><p>您需要登录后才可以回帖 <a href="#">登录</a> | <a href="#">立即注册</a></p><button>发表回复</button></div>
 <div class="rules"><h3>本版积分规则</h3></div></div>
-<div id="ft"><p>Powered by Discuz! X3.4 © 2001-2026 北川论坛 <a href="#">手机版</a> | <a href="#">小黑屋</a> | <a href="#">Archiver</a> 冀ICP备00000012号</p><p>GMT+8, 2026-11-18 10:21</p></div>
+<div id="ft"><p>© 2001-2026 北川论坛 <a href="#">手机版</a> | <a href="#">小黑屋</a> | <a href="#">Archiver</a> 冀ICP备00000012号</p><p>GMT+8, 2026-11-18 10:21</p></div>
 </body></html>"""
     return page_, op
 
@@ -1114,7 +1114,7 @@ def _():
 <div class="sidebar"><h2>關於我</h2><p>小廚娘 住在台南的上班族，週末喜歡下廚。</p><a href="#">檢視我的完整簡介</a>
 <h2>熱門文章</h2><ul>{lis(["三杯雞的家常做法", "第一次做鳳梨酥就上手", "冬天來一鍋薑母鴨"])}</ul>
 <h2>網誌存檔</h2><ul><li>► 2026 (42)</li><li>► 2025 (57)</li></ul></div></div>
-<div class="footer">「簡易」主題. 技術提供：Blogger.</div>
+<div class="footer">「簡易」主題. 技術提供：部落格平台</div>
 </body></html>"""
     return page_, body
 
@@ -1172,7 +1172,7 @@ def _():
 <p>（原标题：今冬首场寒潮来袭）</p>
 <p class="mzsm">免责声明：本文转载自其他媒体，目的在于传递更多信息，并不代表本网赞同其观点和对其真实性负责。</p>
 </div>
-<div class="fx">分享到：<a href="#">QQ空间</a> <a href="#">新浪微博</a> <a href="#">微信</a></div>
+<div class="fx">分享到：<a href="#">QQ空间</a> <a href="#">微博</a> <a href="#">微信</a></div>
 <div class="xgyd"><b>相关阅读：</b><ul>{lis(["寒潮蓝色预警发布", "供暖提前？多地宣布", "冬季出行注意事项"])}</ul></div></div>
 <div class="r300"><h3>今日热点</h3><ul>{lis(["北川今冬第一场雪或在下周", "冬季流感高发 这样预防", "羽绒服怎么选不踩坑"])}</ul></div></div>
 <div class="w1000 foot">Copyright &copy; 2026 北川在线 All rights reserved. 冀ICP备00000015号</div>
