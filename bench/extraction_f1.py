@@ -13,7 +13,10 @@ comes to.
 Sets: the development set (../shared/extraction-dev/pages.tar.xz, unpacked
 into a temporary folder, never into the repository), split into the pages
 tuned on and about 30 held out (chosen by a hash of the name, fixed), and
-the Chinese news pages of bench/extraction-zh/ (NAME.html with NAME.txt).
+the Chinese news pages of bench/extraction-zh/ (NAME.html with NAME.txt),
+and the varied Chinese pages of bench/extraction-zh/varied/, split the
+same way into the pages tuned on and a third kept aside (by a hash of the
+name, as make_pages.py there prints them), scored only as a last check.
 
   bench/extraction_f1.py [--cli build/bin/quillet-cli] [--dev TARBALL] [--list]
 """
@@ -58,6 +61,11 @@ def score(extracted, expected):
         return (1.0 if n_got == 0 else 0.0), 1.0
     precision = common / n_got if n_got else 0.0
     return precision, common / n_want
+
+
+def kept_aside(name):
+    """About a third of the varied Chinese pages, never tuned on."""
+    return int(hashlib.sha1(("aside:" + name).encode()).hexdigest(), 16) % 3 == 0
 
 
 def held_out(name):
@@ -192,7 +200,8 @@ def main():
                                                       "pages.tar.xz"))
     parser.add_argument("--zh", default=os.path.join(HERE, "extraction-zh"))
     parser.add_argument("--list", action="store_true", help="print each page's figures")
-    parser.add_argument("--only", help="only the pages of this set: tuned, held-out or zh")
+    parser.add_argument("--only", help="only the pages of this set: tuned, held-out, zh, "
+                        "varied (the varied Chinese pages tuned on) or varied-aside")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         if os.path.exists(args.dev):
@@ -212,6 +221,13 @@ def main():
             print(f"no development set at {args.dev}", file=sys.stderr)
         if args.only in (None, "zh"):
             report("Chinese news pages (ours)", load_set(args.zh), args.cli, args.list)
+        varied = load_set(os.path.join(args.zh, "varied"))
+        if args.only in (None, "varied"):
+            report("varied Chinese, tuned on", [p for p in varied if not kept_aside(p[0])],
+                   args.cli, args.list)
+        if args.only in (None, "varied-aside"):
+            report("varied Chinese, kept aside", [p for p in varied if kept_aside(p[0])],
+                   args.cli, args.list)
     if args.only is None:
         timing(args.cli)
 

@@ -12,6 +12,7 @@
 #include "documents/boilerplate_lines.h"
 #include "documents/label_words.h"
 #include "documents/box_shapes.h"
+#include "documents/main_text_zh.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -537,7 +538,7 @@ bool OpensWithBoxLabelAndColon(std::string_view label) {
   if (colon == std::string_view::npos || colon > 64) return false;
   std::string_view head = label.substr(0, colon);
   while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-  return IsBoxLabel(head);
+  return IsBoxLabel(head) || zh::IsBoxLabel(head);
 }
 
 // How a picture's credit line ends: the agency after a photographer's
@@ -726,6 +727,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     }
   };
   static const ByFirstByte index;
+  if (zh::SpeaksAsSiteNotice(text, limit)) return true;
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -733,7 +735,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
       if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
-          text.compare(i, mark.size(), mark) == 0) {
+          text.compare(i, mark.size(), mark) == 0 &&
+          !zh::ContactMarkWithoutNumber(mark, text.substr(i + mark.size()))) {
         return true;
       }
     }
@@ -789,6 +792,7 @@ class Page {
   void ScoreBlocks();
   void FindTeaserLists();
   void FindBoxesByShape();
+  void MarkReplies();
   std::size_t BestCandidate() const;
   std::size_t MainWithin(std::size_t top) const;
   std::size_t Ingredients(std::size_t top) const;
@@ -802,6 +806,8 @@ class Page {
                       bool own = false) const;
   std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
+  bool OpensWithBoxLabel(std::size_t node) const;
+  bool HoldsHan(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
@@ -836,6 +842,7 @@ class Page {
   std::vector<bool> thread_;        // readers' comments by their shape (box_shapes.h)
   std::vector<bool> link_teaser_;   // a link and a line of summary
   std::vector<bool> card_;          // an author's profile card
+  std::vector<bool> reply_;  // a forum's replies, by their floor numbers
   std::vector<bool> notice_mark_;  // blocks whose own text holds a notice's mark
   std::vector<float> notice_good_;  // running text of such blocks in the subtree
   std::vector<bool> notice_box_;   // a legal notice, a disclaimer, a service box
@@ -968,10 +975,11 @@ void Page::ScoreBlocks() {
   }
   FindBoxesByShape();
   in_comments_.assign(tree_.nodes.size(), false);
+  MarkReplies();
   std::vector<bool> comment_section(tree_.nodes.size(), false);
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i)) continue;
-    comment_section[i] = IsBlockKind(kind_[i]) && (IsCommentSection(tree_, i) || thread_[i]);
+    comment_section[i] = IsBlockKind(kind_[i]) && (IsCommentSection(tree_, i) || thread_[i] || reply_[i]);
     in_comments_[i] = in_comments_[tree_.nodes[i].parent] || comment_section[i];
   }
   // Boxes named as what surrounds an article (a sidebar, an aside, a
@@ -1008,12 +1016,13 @@ void Page::ScoreBlocks() {
       const auto among = [&label](std::span<const std::string_view> labels) {
         return !label.empty() && std::find(labels.begin(), labels.end(), label) != labels.end();
       };
+      const bool box_label = !label.empty() && (IsBoxLabel(label) || zh::IsBoxLabel(label));
       notice_box_[i] =
           (!notice_page_ &&
            (notice_good_[i] >= 0.75f * good_[i] ||
             (noticed_[i] >= good_[i] && good_[i] <= 600.0f && leaf_good[i] >= good_[i]) ||
-            (good_[i] <= 2500.0f && among(kNoticeLabels)))) ||
-          (!label.empty() && IsBoxLabel(label)) || card_[i];
+            (good_[i] <= 2500.0f && (among(kNoticeLabels) || zh::IsNoticeLabel(label))))) ||
+          box_label || card_[i];
     }
     surrounding_box_[i] = good_[i] > 0.0f && !holds_post[i] && IsBlockKind(kind_[i]) &&
                           !IsPageOrPost(name) && (HintOf(i) <= -2 || notice_box_[i]);
@@ -1091,6 +1100,43 @@ void Page::FindBoxesByShape() {
   thread_ = CommentThreads(figures);
   link_teaser_ = LinkAndSummaryItems(figures, kMaxTeaser);
   card_ = ProfileCards(figures);
+}
+
+// A forum's replies, readers' comments by another name: the box around a
+// floor number above the first ("2#", "5楼"), set alone in an inline
+// element on a line that is no sentence, and the reply's text: the
+// nearest container holding 30 more bytes than that line. The first floor
+// is the post.
+void Page::MarkReplies() {
+  const std::size_t n = tree_.nodes.size();
+  reply_.assign(n, false);
+  for (std::size_t i = 1; i < n; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0 || weight_[i] > 16) continue;
+    const std::string_view text = tree_.Text(i);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    const std::size_t parent = tree_.nodes[i].parent;
+    if (IsBlockKind(kind_[parent]) || !zh::IsReplyFloor(CollapseSpaceImpl(text))) continue;
+    std::size_t line = parent;
+    while (line != 0 && !IsBlockKind(kind_[line])) line = tree_.nodes[line].parent;
+    const std::string_view line_name = tree_.Name(line);
+    if (line == 0 || line_name == "p" || line_name == "li" || kind_[line] == Kind::kHeading ||
+        own_punctuation_[line] > 2) {
+      continue;
+    }
+    for (std::size_t a = tree_.nodes[line].parent; a != 0; a = tree_.nodes[a].parent) {
+      if (!IsBlockKind(kind_[a]) || weight_[a] < weight_[line] + 30) continue;
+      const std::string_view name = tree_.Name(a);
+      if (name != "html" && name != "body" && name != "main" && name != "p" && name != "ul" &&
+          name != "ol") {
+        reply_[a] = true;
+      }
+      break;
+    }
+  }
 }
 
 std::size_t Page::BestCandidate() const {
@@ -1242,6 +1288,30 @@ bool Page::OpensWithLabel(std::size_t node, std::span<const std::string_view> la
   if (at == 0) return false;
   if (labels.data() != std::data(kBoxLabels)) return IsLabelAmong(tree_.Text(at), labels);
   return tree_.Text(at).size() <= 64 && IsBoxLabel(LabelOf(tree_.Text(at)));
+}
+
+// Whether a box opens with the label of one around an article
+// (OpensWithLabel), in any language.
+bool Page::OpensWithBoxLabel(std::size_t node) const {
+  if (OpensWithLabel(node, kBoxLabels)) return true;
+  const std::size_t at = LabelAt(node, false);
+  return at != 0 && tree_.Text(at).size() <= 64 && zh::IsBoxLabel(LabelOf(tree_.Text(at)));
+}
+
+// Whether a short block's text holds a character of the scripts of China
+// and Japan or their punctuation (three-byte UTF-8 from U+2E80 on): a line
+// that the Chinese rules read. Its few nodes are looked at, at most.
+bool Page::HoldsHan(std::size_t node) const {
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    const std::string_view text = tree_.Text(i);
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+      const auto c = static_cast<unsigned char>(text[k]);
+      if (c >= 0xE3 && c <= 0xEF) return true;
+      if (c == 0xE2 && static_cast<unsigned char>(text[k + 1]) >= 0xBA) return true;
+    }
+  }
+  return false;
 }
 
 // The text node that may be a box's label as OpensWithLabel reads it, or 0.
@@ -1494,7 +1564,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  if (teaser_list_[node] || notice_box_[node] || thread_[node]) return true;
+  if (teaser_list_[node] || notice_box_[node] || thread_[node] || reply_[node]) return true;
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   // A box of legal or cookie text, however long beside a short article.
@@ -1507,7 +1577,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
-  if (kind_[node] == Kind::kBlock && OpensWithLabel(node, kBoxLabels)) return true;
+  if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
   // Long running text with few links is the article's whatever its box is
   // named: page builders call every box a "widget", shops a section "ads".
   // Readers' comments and galleries' captions are not, however long.
@@ -1518,13 +1588,21 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (hint <= -2) return true;
   // Short lines are looked at whole; a line of few elements only, so that
   // boxes nested in one another never make this quadratic.
+  // Chinese lines are read by their own rules, unless mostly links: those
+  // the rules on links below weigh.
+  const bool zh_line = weight > 0 && weight <= 200 && 2 * link_weight_[node] < weight &&
+                       tree_.End(node) - node <= 24 && HoldsHan(node);
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
-      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node))) {
+      (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
     const std::string text = NodeText(node);
     if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsBoxLabel(LabelOf(text)))) {
       return true;
     }
     const std::string label = LabelOf(text);
+    if (zh_line && (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
+                    (weight <= 64 && zh::IsBoxLabel(label)))) {
+      return true;
+    }
     if (link_weight_[node] > 0 && OpensWithBoxLabelAndColon(label)) return true;
     if (EndsAsCredit(label)) return true;
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
@@ -1824,6 +1902,15 @@ std::vector<std::string> TitleSegments(const std::string& title) {
     }
     segments = std::move(next);
   }
+  std::vector<std::string> split;
+  for (const std::string& s : segments) {
+    std::size_t from = 0;
+    for (std::size_t at; (at = zh::TitleSeparatorAt(s, from)) != std::string::npos; from = at + 1) {
+      split.push_back(CollapseSpaceImpl(s.substr(from, at - from)));
+    }
+    split.push_back(CollapseSpaceImpl(s.substr(from)));
+  }
+  segments = std::move(split);
   std::erase_if(segments, [](const std::string& s) { return s.empty(); });
   return segments;
 }

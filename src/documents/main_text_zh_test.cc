@@ -1,0 +1,135 @@
+#include "documents/main_text_zh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/doc_tree.h"
+#include "documents/document.h"
+#include "documents/html_reader.h"
+#include "documents/main_text.h"
+
+namespace quillet::documents {
+namespace {
+
+DocTree Parse(const std::string& html) {
+  DocTree tree;
+  std::string error;
+  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
+  return tree;
+}
+
+std::string Article(const std::string& html) { return ExtractMainText(Parse(html)).text; }
+
+TEST(MainTextZhTest, ShortLinesReadByChineseHabits) {
+  struct Case {
+    const char* label;
+    bool furniture;
+  };
+  const Case cases[] = {
+      // an article's particulars: two labels, or a strong one first
+      {"时间：2026-10-26 10:18 来源：县融媒体中心 编辑：张敏", true},
+      {"文｜李青 编辑｜小禾 审核｜周然", true},
+      {"【编辑：刘一】", true},
+      {"发布日期：2026-11-05 信息来源：市住建局 浏览次数：2381", true},
+      {"作者：陈明远（北川大学公共管理学院副教授）", true},
+      {"本报记者 孙立群 通讯员 赵一帆", true},
+      {"本报记者近日走访了十个村庄，", false},
+      // an event's details and a sentence with a colon are the article's
+      {"时间：12月10日上午 地点：市民中心", false},
+      {"日期：12月10日 时间：上午九点", false},
+      {"译文：山高月小，水落石出。", false},
+      // pictures' credits and counters, never a heading about taking pictures
+      {"11月8日，游客在观景台拍摄梯田风光。记者 赵阳 摄", true},
+      {"（资料图）", true},
+      {"3/6", true},
+      {"如何用手机拍摄", false},
+      // prompts and notes, unless a sentence
+      {"扫码下载北川房产app，查看更多房源", true},
+      {"长按识别二维码 关注我们", true},
+      {"（原标题：今冬首场寒潮来袭）", true},
+      {"（本文仅代表作者个人观点）", true},
+      {"市民可扫描二维码预约参观。", false},
+      // runs of buttons
+      {"【打印本页】【关闭窗口】", true},
+      {"字体：大 中 小", true},
+      {"- end -", true},
+      {"阅读(356) 评论(4) 收藏 转载", true},
+      {"上一页 1 2 3 下一页 共3页", true},
+      {"上一篇：让老手艺走进年轻人的生活", true},
+      {"特此通知。", false},
+      {"一、按时启动供暖。", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zh::IsFurnitureLine(c.label), c.furniture) << c.label;
+  EXPECT_FALSE(zh::IsFurnitureLine("23/16", true));  // a table's figures
+
+  for (const char* floor : {"2#", "#3", "5楼", "第12楼", " 2# "}) EXPECT_TRUE(zh::IsReplyFloor(floor)) << floor;
+  for (const char* text : {"1#", "1楼", "楼主", "20", "02楼", "5楼层", "第2#"}) {
+    EXPECT_FALSE(zh::IsReplyFloor(text)) << text;
+  }
+
+  EXPECT_TRUE(zh::ContactMarkWithoutNumber("服务热线", "了解详细信息。"));
+  EXPECT_FALSE(zh::ContactMarkWithoutNumber("服务热线", "：400-000-0000"));
+  EXPECT_FALSE(zh::ContactMarkWithoutNumber("客服热线", " 95000"));
+  EXPECT_FALSE(zh::ContactMarkWithoutNumber("版权所有", "了解详细信息。"));
+
+  EXPECT_TRUE(zh::SpeaksAsSiteNotice("本网所刊载的所有新闻，其著作权均属本网所有。", 200));
+  EXPECT_TRUE(zh::SpeaksAsSiteNotice("本網站之所有內容，均受著作權法保護。", 200));
+  EXPECT_TRUE(zh::SpeaksAsSiteNotice("版權聲明：未經同意不得使用。", 200));
+  // The dateline names the site; an article on rights is no notice.
+  EXPECT_FALSE(zh::SpeaksAsSiteNotice("本网讯 近日，法院审理了一起著作权侵权案件。", 200));
+  EXPECT_FALSE(zh::SpeaksAsSiteNotice("法院认定被告未经授权转载了原告的文章。", 200));
+}
+
+// A short news item as Chinese sites set it: its particulars, a
+// picture's credit, a prompt and buttons inside the article's box, a
+// ticker of other news beside it, and a legal box of longer paragraphs
+// that names no label.
+TEST(MainTextZhTest, ShortItemAmongTickerAndUnlabelledNotices) {
+  const std::string page = R"(<html><head><meta charset="utf-8"><title>高速公路今日通车-北川网</title></head><body>
+<div class="main"><div class="art">
+<div class="con"><div class="t">高速公路今日通车</div>
+<div>时间：2026-11-18 来源：北川网 编辑：刘一</div><p>记者从省交通运输厅获悉，北川至临江高速公路今天上午十时正式通车，全长八十六公里。</p>
+<p>通车后两地间行车时间将由两个半小时缩短至一小时左右，详情可拨打交通服务热线咨询。</p>
+<p>通车仪式现场。记者 赵阳 摄</p>
+<p>扫码下载北川新闻客户端</p><p>【打印】【关闭】</p></div></div>
+<div class="box"><h3>滚动快讯</h3><ul>
+<li><span>11:42</span><p>省气象台发布大风蓝色预警，预计今天夜间到明天白天，我省北部将出现六级以上大风。</p></li>
+<li><span>11:30</span><p>省人社厅消息，今年前十个月全省城镇新增就业六十二万人，完成全年目标任务。</p></li>
+<li><span>11:05</span><p>北川机场冬季航班增至每周三百班，新航季新开通至三亚、昆明等地航线。</p></li></ul></div></div>
+<div class="b2"><p>本网所刊载的所有新闻、图片、音视频等作品，其著作权均属本网或原作者所有，任何媒体、网站或个人在转载使用前，须与本网签署授权协议。</p>
+<p>对于未经授权擅自转载本网作品的行为，本网将依法追究其法律责任，转载目的在于传递更多信息，并不代表本网赞同其观点。</p>
+<p>如认为本网转载的作品侵犯了您的合法权益，请及时与本网联系，本网将在核实后第一时间予以处理。</p></div>
+</body></html>)";
+  // The site's name set after a bare "-", and the title's line left out.
+  const DocumentText text = ExtractMainText(Parse(page));
+  EXPECT_EQ(text.title, "高速公路今日通车");
+  EXPECT_EQ(text.text,
+            "记者从省交通运输厅获悉，北川至临江高速公路今天上午十时正式通车，全长八十六公里。\n"
+            "通车后两地间行车时间将由两个半小时缩短至一小时左右，详情可拨打交通服务热线咨询。");
+}
+
+// A forum's thread: the first post is the article, the replies (by their
+// floor numbers) are its comments, however long.
+TEST(MainTextZhTest, ForumRepliesLeftOutByTheirFloors) {
+  const auto post = [](const std::string& floor, const std::string& text) {
+    return "<div class=\"post\"><div class=\"pi\"><a href=\"#\">" + floor +
+           "</a> 发表于 2026-11-02 21:14</div><div class=\"t\">" + text + "</div></div>\n";
+  };
+  const std::string page =
+      "<html><head><meta charset=\"utf-8\"><title>老式座钟不走了 - 论坛</title></head><body>"
+      "<div id=\"postlist\">" +
+      post("楼主",
+           "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。<br>"
+           "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。") +
+      post("2#",
+           "座钟搬动后最常见的是摆不正，你听一下嘀嗒声是不是一长一短，如果是，轻轻调整一下钟的底座，"
+           "让声音均匀就行，不行的话再拿到店里去洗油保养，五十年的钟也该保养了。") +
+      post("3#", "楼上说得对，先调声音。") + "</div></body></html>";
+  EXPECT_EQ(Article(page),
+            "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。\n"
+            "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。");
+}
+
+}  // namespace
+}  // namespace quillet::documents
