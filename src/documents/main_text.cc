@@ -793,6 +793,7 @@ class Page {
   void FindTeaserLists();
   void FindBoxesByShape();
   void MarkReplies();
+  void KeepThreadsWithTheirPost();
   std::size_t BestCandidate() const;
   std::size_t MainWithin(std::size_t top) const;
   std::size_t Ingredients(std::size_t top) const;
@@ -976,6 +977,7 @@ void Page::ScoreBlocks() {
   FindBoxesByShape();
   in_comments_.assign(tree_.nodes.size(), false);
   MarkReplies();
+  KeepThreadsWithTheirPost();
   std::vector<bool> comment_section(tree_.nodes.size(), false);
   for (std::size_t i = 1; i < tree_.nodes.size(); ++i) {
     if (dropped_[i] || tree_.IsText(i)) continue;
@@ -1107,6 +1109,19 @@ void Page::FindBoxesByShape() {
 // element on a line that is no sentence, and the reply's text: the
 // nearest container holding 30 more bytes than that line. The first floor
 // is the post.
+// A forum's thread is shaped like readers' comments (each post with its
+// time and a reply button), but its first post is the article: where the
+// replies are known by their floor numbers, they alone are comments, and
+// the box that holds the post with them is not.
+void Page::KeepThreadsWithTheirPost() {
+  const std::size_t n = tree_.nodes.size();
+  std::vector<std::uint32_t> replies_before(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) replies_before[i + 1] = replies_before[i] + (reply_[i] ? 1 : 0);
+  for (std::size_t i = 1; i < n; ++i) {
+    if (thread_[i] && replies_before[tree_.End(i)] > replies_before[i + 1]) thread_[i] = false;
+  }
+}
+
 void Page::MarkReplies() {
   const std::size_t n = tree_.nodes.size();
   reply_.assign(n, false);
@@ -2047,6 +2062,8 @@ DocumentText Page::Extract() {
         continue;
       }
       if (whole || dropped_[c] || tree_.IsText(c) || !IsBlockKind(kind_[c]) || notice_box_[c]) continue;
+      // A forum's replies and readers' comments are alike too, and no part.
+      if (in_comments_[c] || reply_[c] || thread_[c]) continue;
       if (HoldsNotices(c)) continue;
       const std::uint32_t weight = weight_[c];
       const float links = weight == 0 ? 1.0f : static_cast<float>(link_weight_[c]) / weight;

@@ -110,25 +110,31 @@ TEST(MainTextZhTest, ShortItemAmongTickerAndUnlabelledNotices) {
 }
 
 // A forum's thread: the first post is the article, the replies (by their
-// floor numbers) are its comments, however long.
+// floor numbers) are its comments, however long; also when every post
+// carries its time and a reply button, as readers' comments do.
 TEST(MainTextZhTest, ForumRepliesLeftOutByTheirFloors) {
-  const auto post = [](const std::string& floor, const std::string& text) {
-    return "<div class=\"post\"><div class=\"pi\"><a href=\"#\">" + floor +
-           "</a> 发表于 2026-11-02 21:14</div><div class=\"t\">" + text + "</div></div>\n";
-  };
-  const std::string page =
-      "<html><head><meta charset=\"utf-8\"><title>老式座钟不走了 - 论坛</title></head><body>"
-      "<div id=\"postlist\">" +
-      post("楼主",
-           "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。<br>"
-           "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。") +
-      post("2#",
-           "座钟搬动后最常见的是摆不正，你听一下嘀嗒声是不是一长一短，如果是，轻轻调整一下钟的底座，"
-           "让声音均匀就行，不行的话再拿到店里去洗油保养，五十年的钟也该保养了。") +
-      post("3#", "楼上说得对，先调声音。") + "</div></body></html>";
-  EXPECT_EQ(Article(page),
-            "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。\n"
-            "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。");
+  for (const bool buttons : {false, true}) {
+    const auto post = [buttons](const std::string& floor, const std::string& text) {
+      return "<div class=\"post\"><div class=\"pi\"><a href=\"#\">" + floor +
+             "</a> 发表于 2026-11-02 21:14</div><div class=\"t\">" + text + "</div>" +
+             (buttons ? "<div class=\"po\"><a href=\"#r\">回复</a></div>" : "") + "</div>\n";
+    };
+    const std::string page =
+        "<html><head><meta charset=\"utf-8\"><title>老式座钟不走了 - 论坛</title></head><body>"
+        "<div id=\"postlist\">" +
+        post("楼主",
+             "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。<br>"
+             "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。") +
+        post("2#",
+             "座钟搬动后最常见的是摆不正，你听一下嘀嗒声是不是一长一短，如果是，轻轻调整一下钟的底座，"
+             "让声音均匀就行，不行的话再拿到店里去洗油保养，五十年的钟也该保养了。") +
+        post("3#", "楼上说得对，先调声音。") + post("4#", "顶一下，我家也有一个类似的。") +
+        "</div></body></html>";
+    EXPECT_EQ(Article(page),
+              "家里有一台老式座钟，是爷爷年轻时候买的，前几年一直走得挺准。\n"
+              "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。")
+        << buttons;
+  }
 }
 
 }  // namespace
