@@ -166,6 +166,9 @@ def report(label, pages, cli, show):
           f"   all visible text P {vp:.3f} R {vr:.3f} F1 {vf1:.3f}")
 
 
+ZH = os.path.join(HERE, "extraction-zh")
+
+
 def timing(cli, size_mib=1.0):
     """Whole-process time of reading a page of about size_mib MiB."""
     paragraph = ("<p>The committee met on Tuesday to weigh the proposal, which would "
@@ -198,7 +201,7 @@ def main():
     parser.add_argument("--cli", default=os.path.join(ROOT, "build", "bin", "quillet-cli"))
     parser.add_argument("--dev", default=os.path.join(ROOT, "..", "shared", "extraction-dev",
                                                       "pages.tar.xz"))
-    parser.add_argument("--zh", default=os.path.join(HERE, "extraction-zh"))
+    parser.add_argument("--zh", default=ZH)
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     parser.add_argument("--only", help="only the pages of this set: tuned, held-out, zh, "
                         "varied (the varied Chinese pages tuned on) or varied-aside")
@@ -220,8 +223,11 @@ def main():
         else:
             print(f"no development set at {args.dev}", file=sys.stderr)
         if args.only in (None, "zh"):
-            report("Chinese news pages (ours)", load_set(args.zh), args.cli, args.list)
-        varied = load_set(os.path.join(args.zh, "varied"))
+            report("news pages (ours)" if args.zh != ZH else "Chinese news pages (ours)",
+                   load_set(args.zh), args.cli, args.list)
+        # A folder of other pages given with --zh may have no varied part.
+        varied_folder = os.path.join(args.zh, "varied")
+        varied = load_set(varied_folder) if os.path.isdir(varied_folder) else []
         if args.only in (None, "varied"):
             report("varied Chinese, tuned on", [p for p in varied if not kept_aside(p[0])],
                    args.cli, args.list)
