@@ -13,6 +13,7 @@
 #include "documents/label_words.h"
 #include "documents/box_shapes.h"
 #include "documents/main_text_zh.h"
+#include "documents/word_filter.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -593,14 +594,29 @@ bool IsLabelAmong(std::string_view text, std::span<const std::string_view> label
 // its words, or holds them and a link. A byline is "By" and a capitalised
 // name with no sentence in it.
 bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_link) {
-  for (std::string_view start : kCreditStarts) {
-    if (label.starts_with(start)) return true;
+  // Filters of the three tables tell most lines from their first bytes.
+  static const auto filter_of = [](std::span<const std::string_view> words) {
+    WordFilter filter;
+    for (std::string_view w : words) filter.Add(w);
+    return filter;
+  };
+  static const WordFilter credits = filter_of(kCreditStarts);
+  static const WordFilter prompts = filter_of(kPromptWords);
+  static const WordFilter starts = filter_of(kPromptStarts);
+  if (credits.MayOpen(label)) {
+    for (std::string_view start : kCreditStarts) {
+      if (label.starts_with(start)) return true;
+    }
   }
-  for (std::string_view word : kPromptWords) {
-    if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+  if (has_link ? prompts.MayHold(label) : prompts.MayOpen(label)) {
+    for (std::string_view word : kPromptWords) {
+      if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+    }
   }
-  for (std::string_view start : kPromptStarts) {
-    if (label.starts_with(start)) return true;
+  if (starts.MayOpen(label)) {
+    for (std::string_view start : kPromptStarts) {
+      if (label.starts_with(start)) return true;
+    }
   }
   if (IsPromptInMoreLanguages(label)) return true;
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
