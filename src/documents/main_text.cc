@@ -593,16 +593,26 @@ bool IsLabelAmong(std::string_view text, std::span<const std::string_view> label
 // follow (label: the text collapsed, in lower case): a prompt opens with
 // its words, or holds them and a link. A byline is "By" and a capitalised
 // name with no sentence in it.
+WordFilter FilterOfWords(std::span<const std::string_view> words) {
+  WordFilter filter;
+  for (std::string_view w : words) filter.Add(w);
+  return filter;
+}
+
+// Filters of the tables of credits and prompts, which tell most lines from
+// their first bytes; built once.
+struct CreditFilters {
+  WordFilter credits = FilterOfWords(kCreditStarts);
+  WordFilter prompts = FilterOfWords(kPromptWords);
+  WordFilter starts = FilterOfWords(kPromptStarts);
+};
+const CreditFilters& CreditFiltersOnce() {
+  static const CreditFilters filters;
+  return filters;
+}
+
 bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_link) {
-  // Filters of the three tables tell most lines from their first bytes.
-  static const auto filter_of = [](std::span<const std::string_view> words) {
-    WordFilter filter;
-    for (std::string_view w : words) filter.Add(w);
-    return filter;
-  };
-  static const WordFilter credits = filter_of(kCreditStarts);
-  static const WordFilter prompts = filter_of(kPromptWords);
-  static const WordFilter starts = filter_of(kPromptStarts);
+  const auto& [credits, prompts, starts] = CreditFiltersOnce();
   if (credits.MayOpen(label)) {
     for (std::string_view start : kCreditStarts) {
       if (label.starts_with(start)) return true;
@@ -1364,14 +1374,17 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
     const std::string lower = LabelLower(text.substr(0, 40));
     const std::string_view start = lower;
-    const auto opens = [start](std::span<const std::string_view> starts) {
+    const auto opens = [start](std::span<const std::string_view> starts, const WordFilter& filter) {
+      if (!filter.MayOpen(start)) return false;
       for (std::string_view s : starts) {
         if (s[0] == start[0] && start.starts_with(s)) return true;
       }
       return false;
     };
     if (start.empty()) return false;
-    return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+    const CreditFilters& filters = CreditFiltersOnce();
+    return opens(kCreditStarts, filters.credits) || opens(kPromptWords, filters.prompts) ||
+           opens(kPromptStarts, filters.starts) ||
            IsPromptInMoreLanguages(start) ||
            text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
@@ -1641,10 +1654,28 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   return false;
 }
 
+// Whether a byte may open white space or a character not seen (SpaceAt,
+// InvisibleAt): no other byte does.
+bool MayOpenSpace(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
+}
+
 std::string CollapseSpaceImpl(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   bool space = false;
   for (std::size_t i = 0; i < text.size();) {
+    // Runs of other bytes are copied whole.
+    std::size_t run = i;
+    while (run < text.size() && !MayOpenSpace(text[run])) ++run;
+    if (run > i) {
+      if (space && !out.empty()) out += ' ';
+      space = false;
+      out.append(text.substr(i, run - i));
+      i = run;
+      continue;
+    }
     if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
       i += unseen;
       continue;
