@@ -573,12 +573,18 @@ bool IsReadingTime(std::string_view label) {
 }
 
 // Text collapsed, in lower case, without a closing colon.
-std::string LabelOf(std::string_view text) {
-  std::string label = LabelLower(CollapseSpaceImpl(text));
-  while (!label.empty() && label.back() == ':') label.pop_back();
-  if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
-  while (!label.empty() && label.back() == ' ') label.pop_back();
+// A lowered, collapsed text without its closing colon and the spaces
+// before it.
+std::string_view WithoutClosingColon(std::string_view label) {
+  while (!label.empty() && label.back() == ':') label.remove_suffix(1);
+  if (label.ends_with("\xEF\xBC\x9A")) label.remove_suffix(3);  // ：
+  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
   return label;
+}
+
+std::string LabelOf(std::string_view text) {
+  const std::string label = LabelLower(CollapseSpaceImpl(text));
+  return std::string(WithoutClosingColon(label));
 }
 
 // Whether text, read as a label (LabelOf), is one of labels. Longer
@@ -1693,6 +1699,18 @@ std::string CollapseSpaceImpl(std::string_view text) {
   return out;
 }
 
+// Whether CollapseSpaceImpl would return text as it is: nothing unseen,
+// and no white space but single spaces between other characters.
+bool IsCollapsed(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!MayOpenSpace(text[i])) continue;
+    if (InvisibleAt(text, i) > 0) return false;
+    if (SpaceAt(text, i) == 0) continue;
+    if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
+  }
+  return true;
+}
+
 // Whether a line of the chosen content, whatever it was made of, is
 // furniture by the tests of a short block's text in Boilerplate (a label,
 // a credit, a date), a link back to a list, or a line of the reader's
@@ -1701,7 +1719,17 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   if (line.size() > 300) return false;
   const std::size_t weight = Weight(line);
   if (weight > 200) return false;
-  const std::string label = LabelOf(line);
+  const std::string lower = LabelLower(line);
+  // The writer's lines are collapsed already: their label is read in
+  // their lowered text, not copied again.
+  std::string collapsed;
+  std::string_view label;
+  if (IsCollapsed(line)) {
+    label = WithoutClosingColon(lower);
+  } else {
+    collapsed = LabelOf(line);
+    label = collapsed;
+  }
   // A label's note in brackets says nothing more ("Keine Kommentare
   // (Kommentare erscheinen nach Freigabe)").
   std::string_view bare = label;
@@ -1719,7 +1747,7 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   }
   // A credit's label alone keeps its colon ("Von:").
   return IsStatusLine(label) || EndsAsCredit(label) ||
-         IsCreditOrPrompt(line, LabelLower(line), link_share > 0.0f) || IsDateLine(label) ||
+         IsCreditOrPrompt(line, lower, link_share > 0.0f) || IsDateLine(label) ||
          IsReadingTime(label) || HasNoticeMark(line, true, line.size());
 }
 
