@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -745,7 +746,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   struct ByFirstByte {
     std::vector<std::string_view> marks;  // sorted by their first byte
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
-    std::array<bool, 256> opens{};         // whether a mark opens with byte b
+    std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
       marks.insert(marks.end(), more.begin(), more.end());
@@ -755,7 +756,10 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
         while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
         from[b] = static_cast<std::uint8_t>(m);
       }
-      for (int b = 0; b < 256; ++b) opens[b] = from[b] < from[b + 1];
+      // Every mark is two bytes long at least.
+      for (std::string_view mark : marks) {
+        opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
+      }
     }
   };
   static const ByFirstByte index;
@@ -763,7 +767,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (!index.opens[c]) continue;
+    if (i + 1 >= text.size() || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])]) continue;
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
       if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
