@@ -101,9 +101,28 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
   if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) return 2;
-  if (c == 0xE3 && s.substr(i, 3) == "\xE3\x80\x80") return 3;
-  if (c == 0xE2 && s.substr(i, 3) == "\xE2\x80\x8B") return 3;
+  if (c == 0xE3 && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\x80') return 3;
+  if (c == 0xE2 && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\x8B') return 3;
   return 0;
+}
+
+// Whether a byte may open white space or a character not seen (SpaceAt,
+// InvisibleAt): no other byte does.
+bool MayOpenSpace(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
+}
+
+// Whether CollapseSpaceImpl would return text as it is: nothing unseen,
+// and no white space but single spaces between other characters.
+bool IsCollapsed(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!MayOpenSpace(text[i])) continue;
+    if (InvisibleAt(text, i) > 0) return false;
+    if (SpaceAt(text, i) == 0) continue;
+    if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
+  }
+  return true;
 }
 
 // Bytes of a text other than white space: the weight of its content, a
@@ -113,7 +132,7 @@ std::size_t Weight(std::string_view s) {
   std::size_t weight = 0;
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c > ' ' && c < 0x80) {  // never white space
+    if (!MayOpenSpace(static_cast<char>(c))) {  // never white space
       ++weight;
       ++i;
       continue;
@@ -584,7 +603,7 @@ std::string_view WithoutClosingColon(std::string_view label) {
 }
 
 std::string LabelOf(std::string_view text) {
-  const std::string label = LabelLower(CollapseSpaceImpl(text));
+  const std::string label = LabelLower(IsCollapsed(text) ? text : CollapseSpaceImpl(text));
   return std::string(WithoutClosingColon(label));
 }
 
@@ -1634,10 +1653,13 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
     const std::string text = NodeText(node);
-    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsBoxLabel(LabelOf(text)))) {
+    const std::string label = LabelOf(text);
+    if (weight <= 64 && ((text.size() <= 64 && std::find(std::begin(kFurnitureLines),
+                                                         std::end(kFurnitureLines),
+                                                         label) != std::end(kFurnitureLines)) ||
+                         IsBoxLabel(label))) {
       return true;
     }
-    const std::string label = LabelOf(text);
     if (zh_line && (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
                     (weight <= 64 && zh::IsBoxLabel(label)))) {
       return true;
@@ -1662,13 +1684,6 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
 
   if (links > 0.3f && weight < 300 && score_[node] < 5.0f) return true;
   return false;
-}
-
-// Whether a byte may open white space or a character not seen (SpaceAt,
-// InvisibleAt): no other byte does.
-bool MayOpenSpace(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
 }
 
 std::string CollapseSpaceImpl(std::string_view text) {
@@ -1701,18 +1716,6 @@ std::string CollapseSpaceImpl(std::string_view text) {
     out += text[i++];
   }
   return out;
-}
-
-// Whether CollapseSpaceImpl would return text as it is: nothing unseen,
-// and no white space but single spaces between other characters.
-bool IsCollapsed(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!MayOpenSpace(text[i])) continue;
-    if (InvisibleAt(text, i) > 0) return false;
-    if (SpaceAt(text, i) == 0) continue;
-    if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
-  }
-  return true;
 }
 
 // Whether a line of the chosen content, whatever it was made of, is
