@@ -1724,14 +1724,18 @@ std::string CollapseSpaceImpl(std::string_view text) {
 // session; link_share: the share of its text inside links.
 bool IsFurnitureLine(std::string_view line, float link_share) {
   if (line.size() > 300) return false;
-  const std::size_t weight = Weight(line);
+  // The writer's lines are collapsed already: their weight is their bytes
+  // but the spaces, and their label is read in their lowered text, not
+  // copied again.
+  const bool collapsed_line = IsCollapsed(line);
+  const std::size_t weight = collapsed_line
+                                 ? line.size() - std::count(line.begin(), line.end(), ' ')
+                                 : Weight(line);
   if (weight > 200) return false;
   const std::string lower = LabelLower(line);
-  // The writer's lines are collapsed already: their label is read in
-  // their lowered text, not copied again.
   std::string collapsed;
   std::string_view label;
-  if (IsCollapsed(line)) {
+  if (collapsed_line) {
     label = WithoutClosingColon(lower);
   } else {
     collapsed = LabelOf(line);
@@ -1796,6 +1800,11 @@ class LineWriter {
       // The word whole, up to the next white space.
       std::size_t end = i + 1;
       while (end < text.size()) {
+        // Most bytes open neither white space nor a character not seen.
+        if (!MayOpenSpace(text[end])) {
+          ++end;
+          continue;
+        }
         const auto c = static_cast<unsigned char>(text[end]);
         if (c >= 0x80 && InvisibleAt(text, end) > 0) {
           out_.append(text.substr(i, end - i));
