@@ -81,6 +81,26 @@ bool Contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
+// Whether needle stands in haystack, found from the occurrences of its
+// rarest byte in English text (a search from its first byte stops at every
+// "e" of a paragraph for "ewsletter").
+bool ContainsByRareByte(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return true;
+  // Letters from the most to the least frequent; other bytes are rarer.
+  constexpr std::string_view kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
+  std::size_t anchor = 0;
+  for (std::size_t k = 1; k < needle.size(); ++k) {
+    const std::size_t rank = kByFrequency.find(needle[k]);
+    const std::size_t best = kByFrequency.find(needle[anchor]);
+    if (best != std::string_view::npos && (rank == std::string_view::npos || rank > best)) anchor = k;
+  }
+  for (std::size_t at = haystack.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = haystack.find(needle[anchor], at + 1)) {
+    if (haystack.compare(at - anchor, needle.size(), needle) == 0) return true;
+  }
+  return false;
+}
+
 // Whether an element says it is not shown: the hidden attribute,
 // aria-hidden, or an inline style of display:none or visibility:hidden.
 bool IsHidden(const DocTree& tree, std::size_t node) {
@@ -766,6 +786,11 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::vector<std::string_view> marks;  // sorted by their first byte
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
+    std::bitset<65536> opens3;             // whether a mark opens with three bytes (Three)
+    static std::size_t Three(std::string_view s, std::size_t i) {
+      const auto b = [s](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(s[k])); };
+      return ((b(i) << 9) ^ (b(i + 1) << 4) ^ b(i + 2) ^ (b(i + 2) << 12)) & 0xFFFF;
+    }
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
       marks.insert(marks.end(), more.begin(), more.end());
@@ -775,9 +800,14 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
         while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
         from[b] = static_cast<std::uint8_t>(m);
       }
-      // Every mark is two bytes long at least.
+      // Every mark is two bytes long at least; the longer ones are found
+      // by their first three.
       for (std::string_view mark : marks) {
-        opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
+        if (mark.size() == 2) {
+          opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
+        } else {
+          opens3.set(Three(mark, 0));
+        }
       }
     }
   };
@@ -786,7 +816,11 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (i + 1 >= text.size() || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])]) continue;
+    if (i + 1 >= text.size()) continue;
+    if (!index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])] &&
+        (i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)])) {
+      continue;
+    }
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
       if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
@@ -1577,7 +1611,7 @@ bool Page::TemplateLine(std::size_t node) const {
       if (!tree_.IsText(i) || dropped_[i]) continue;
       const std::string_view text = tree_.Text(i);
       if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
-      for (std::string_view mark : kPromptMarks) marks = marks || Contains(text, mark);
+      for (std::string_view mark : kPromptMarks) marks = marks || ContainsByRareByte(text, mark);
     }
     if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
   }
