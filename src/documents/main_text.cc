@@ -81,12 +81,9 @@ bool Contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
-// Whether needle stands in haystack, found from the occurrences of its
-// rarest byte in English text (a search from its first byte stops at every
-// "e" of a paragraph for "ewsletter").
-bool ContainsByRareByte(std::string_view haystack, std::string_view needle) {
-  if (needle.empty()) return true;
-  // Letters from the most to the least frequent; other bytes are rarer.
+// Where in needle its rarest byte in English text stands: letters from the
+// most to the least frequent, other bytes rarer still.
+constexpr std::size_t RareByteOf(std::string_view needle) {
   constexpr std::string_view kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
   std::size_t anchor = 0;
   for (std::size_t k = 1; k < needle.size(); ++k) {
@@ -94,9 +91,30 @@ bool ContainsByRareByte(std::string_view haystack, std::string_view needle) {
     const std::size_t best = kByFrequency.find(needle[anchor]);
     if (best != std::string_view::npos && (rank == std::string_view::npos || rank > best)) anchor = k;
   }
+  return anchor;
+}
+
+// Whether needle stands in haystack, found from the occurrences of its
+// byte at anchor (RareByteOf): a search from its first byte stops at every
+// "e" of a paragraph for "ewsletter".
+bool ContainsByRareByte(std::string_view haystack, std::string_view needle, std::size_t anchor) {
+  if (needle.empty()) return true;
   for (std::size_t at = haystack.find(needle[anchor], anchor); at != std::string_view::npos;
        at = haystack.find(needle[anchor], at + 1)) {
     if (haystack.compare(at - anchor, needle.size(), needle) == 0) return true;
+  }
+  return false;
+}
+
+// Whether text holds one of kPromptMarks.
+bool HoldsPromptMark(std::string_view text) {
+  static constexpr auto kAnchors = [] {
+    std::array<std::size_t, std::size(kPromptMarks)> anchors{};
+    for (std::size_t m = 0; m < anchors.size(); ++m) anchors[m] = RareByteOf(kPromptMarks[m]);
+    return anchors;
+  }();
+  for (std::size_t m = 0; m < kAnchors.size(); ++m) {
+    if (ContainsByRareByte(text, kPromptMarks[m], kAnchors[m])) return true;
   }
   return false;
 }
@@ -817,8 +835,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (i + 1 >= text.size()) continue;
-    if (!index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])] &&
-        (i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)])) {
+    if ((i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)]) &&
+        !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])]) {
       continue;
     }
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
@@ -1611,7 +1629,7 @@ bool Page::TemplateLine(std::size_t node) const {
       if (!tree_.IsText(i) || dropped_[i]) continue;
       const std::string_view text = tree_.Text(i);
       if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
-      for (std::string_view mark : kPromptMarks) marks = marks || ContainsByRareByte(text, mark);
+      marks = HoldsPromptMark(text);
     }
     if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
   }
