@@ -38,14 +38,15 @@ bool AnyListed(std::string_view list, Visit visit) {
 // are constants: one is known by where its text lies.
 const WordFilter& FilterOf(std::string_view list) {
   thread_local std::unordered_map<const char*, WordFilter> filters;
-  auto [it, added] = filters.try_emplace(list.data());
+  const auto [it, added] = filters.try_emplace(list.data());
+  WordFilter& filter = it->second;
   if (added) {
-    AnyListed(list, [&it](std::string_view entry) {
-      it->second.Add(entry);
+    AnyListed(list, [&filter](std::string_view entry) {
+      filter.Add(entry);
       return false;
     });
   }
-  return it->second;
+  return filter;
 }
 
 bool Among(std::string_view word, std::string_view list) {
