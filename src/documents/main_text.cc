@@ -805,6 +805,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
     std::bitset<65536> opens3;             // whether a mark opens with three bytes (Three)
+    std::array<bool, 256> first{};         // whether a mark opens with byte b
+    bool pairs = false;                    // whether a mark is two bytes long
     static std::size_t Three(std::string_view s, std::size_t i) {
       const auto b = [s](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(s[k])); };
       return ((b(i) << 9) ^ (b(i + 1) << 4) ^ b(i + 2) ^ (b(i + 2) << 12)) & 0xFFFF;
@@ -821,6 +823,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
       // Every mark is two bytes long at least; the longer ones are found
       // by their first three.
       for (std::string_view mark : marks) {
+        first[static_cast<unsigned char>(mark[0])] = true;
+        pairs = pairs || mark.size() == 2;
         if (mark.size() == 2) {
           opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
         } else {
@@ -834,9 +838,9 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (i + 1 >= text.size()) continue;
+    if (!index.first[c] || i + 1 >= text.size()) continue;
     if ((i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)]) &&
-        !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])]) {
+        (!index.pairs || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])])) {
       continue;
     }
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
