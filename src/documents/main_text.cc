@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -13,6 +14,7 @@
 #include "documents/label_words.h"
 #include "documents/box_shapes.h"
 #include "documents/main_text_zh.h"
+#include "documents/word_filter.h"
 #include "documents/metadata.h"
 
 namespace quillet::documents {
@@ -79,6 +81,44 @@ bool Contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
+// Where in needle its rarest byte in English text stands: letters from the
+// most to the least frequent, other bytes rarer still.
+constexpr std::size_t RareByteOf(std::string_view needle) {
+  constexpr std::string_view kByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
+  std::size_t anchor = 0;
+  for (std::size_t k = 1; k < needle.size(); ++k) {
+    const std::size_t rank = kByFrequency.find(needle[k]);
+    const std::size_t best = kByFrequency.find(needle[anchor]);
+    if (best != std::string_view::npos && (rank == std::string_view::npos || rank > best)) anchor = k;
+  }
+  return anchor;
+}
+
+// Whether needle stands in haystack, found from the occurrences of its
+// byte at anchor (RareByteOf): a search from its first byte stops at every
+// "e" of a paragraph for "ewsletter".
+bool ContainsByRareByte(std::string_view haystack, std::string_view needle, std::size_t anchor) {
+  if (needle.empty()) return true;
+  for (std::size_t at = haystack.find(needle[anchor], anchor); at != std::string_view::npos;
+       at = haystack.find(needle[anchor], at + 1)) {
+    if (haystack.compare(at - anchor, needle.size(), needle) == 0) return true;
+  }
+  return false;
+}
+
+// Whether text holds one of kPromptMarks.
+bool HoldsPromptMark(std::string_view text) {
+  static constexpr auto kAnchors = [] {
+    std::array<std::size_t, std::size(kPromptMarks)> anchors{};
+    for (std::size_t m = 0; m < anchors.size(); ++m) anchors[m] = RareByteOf(kPromptMarks[m]);
+    return anchors;
+  }();
+  for (std::size_t m = 0; m < kAnchors.size(); ++m) {
+    if (ContainsByRareByte(text, kPromptMarks[m], kAnchors[m])) return true;
+  }
+  return false;
+}
+
 // Whether an element says it is not shown: the hidden attribute,
 // aria-hidden, or an inline style of display:none or visibility:hidden.
 bool IsHidden(const DocTree& tree, std::size_t node) {
@@ -99,9 +139,28 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
   if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) return 2;
-  if (c == 0xE3 && s.substr(i, 3) == "\xE3\x80\x80") return 3;
-  if (c == 0xE2 && s.substr(i, 3) == "\xE2\x80\x8B") return 3;
+  if (c == 0xE3 && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\x80') return 3;
+  if (c == 0xE2 && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\x8B') return 3;
   return 0;
+}
+
+// Whether a byte may open white space or a character not seen (SpaceAt,
+// InvisibleAt): no other byte does.
+bool MayOpenSpace(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
+}
+
+// Whether CollapseSpaceImpl would return text as it is: nothing unseen,
+// and no white space but single spaces between other characters.
+bool IsCollapsed(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!MayOpenSpace(text[i])) continue;
+    if (InvisibleAt(text, i) > 0) return false;
+    if (SpaceAt(text, i) == 0) continue;
+    if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
+  }
+  return true;
 }
 
 // Bytes of a text other than white space: the weight of its content, a
@@ -111,7 +170,7 @@ std::size_t Weight(std::string_view s) {
   std::size_t weight = 0;
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c > ' ' && c < 0x80) {  // never white space
+    if (!MayOpenSpace(static_cast<char>(c))) {  // never white space
       ++weight;
       ++i;
       continue;
@@ -572,12 +631,18 @@ bool IsReadingTime(std::string_view label) {
 }
 
 // Text collapsed, in lower case, without a closing colon.
-std::string LabelOf(std::string_view text) {
-  std::string label = LabelLower(CollapseSpaceImpl(text));
-  while (!label.empty() && label.back() == ':') label.pop_back();
-  if (label.ends_with("\xEF\xBC\x9A")) label.resize(label.size() - 3);  // ：
-  while (!label.empty() && label.back() == ' ') label.pop_back();
+// A lowered, collapsed text without its closing colon and the spaces
+// before it.
+std::string_view WithoutClosingColon(std::string_view label) {
+  while (!label.empty() && label.back() == ':') label.remove_suffix(1);
+  if (label.ends_with("\xEF\xBC\x9A")) label.remove_suffix(3);  // ：
+  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
   return label;
+}
+
+std::string LabelOf(std::string_view text) {
+  const std::string label = LabelLower(IsCollapsed(text) ? text : CollapseSpaceImpl(text));
+  return std::string(WithoutClosingColon(label));
 }
 
 // Whether text, read as a label (LabelOf), is one of labels. Longer
@@ -592,15 +657,40 @@ bool IsLabelAmong(std::string_view text, std::span<const std::string_view> label
 // follow (label: the text collapsed, in lower case): a prompt opens with
 // its words, or holds them and a link. A byline is "By" and a capitalised
 // name with no sentence in it.
+WordFilter FilterOfWords(std::span<const std::string_view> words) {
+  WordFilter filter;
+  for (std::string_view w : words) filter.Add(w);
+  return filter;
+}
+
+// Filters of the tables of credits and prompts, which tell most lines from
+// their first bytes; built once.
+struct CreditFilters {
+  WordFilter credits = FilterOfWords(kCreditStarts);
+  WordFilter prompts = FilterOfWords(kPromptWords);
+  WordFilter starts = FilterOfWords(kPromptStarts);
+};
+const CreditFilters& CreditFiltersOnce() {
+  static const CreditFilters filters;
+  return filters;
+}
+
 bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_link) {
-  for (std::string_view start : kCreditStarts) {
-    if (label.starts_with(start)) return true;
+  const auto& [credits, prompts, starts] = CreditFiltersOnce();
+  if (credits.MayOpen(label)) {
+    for (std::string_view start : kCreditStarts) {
+      if (label.starts_with(start)) return true;
+    }
   }
-  for (std::string_view word : kPromptWords) {
-    if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+  if (has_link ? prompts.MayHold(label) : prompts.MayOpen(label)) {
+    for (std::string_view word : kPromptWords) {
+      if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+    }
   }
-  for (std::string_view start : kPromptStarts) {
-    if (label.starts_with(start)) return true;
+  if (starts.MayOpen(label)) {
+    for (std::string_view start : kPromptStarts) {
+      if (label.starts_with(start)) return true;
+    }
   }
   if (IsPromptInMoreLanguages(label)) return true;
   for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
@@ -713,7 +803,14 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   struct ByFirstByte {
     std::vector<std::string_view> marks;  // sorted by their first byte
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
-    std::array<bool, 256> opens{};         // whether a mark opens with byte b
+    std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
+    std::bitset<65536> opens3;             // whether a mark opens with three bytes (Three)
+    std::array<bool, 256> first{};         // whether a mark opens with byte b
+    bool pairs = false;                    // whether a mark is two bytes long
+    static std::size_t Three(std::string_view s, std::size_t i) {
+      const auto b = [s](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(s[k])); };
+      return ((b(i) << 9) ^ (b(i + 1) << 4) ^ b(i + 2) ^ (b(i + 2) << 12)) & 0xFFFF;
+    }
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
       marks.insert(marks.end(), more.begin(), more.end());
@@ -723,7 +820,17 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
         while (m < marks.size() && static_cast<unsigned char>(marks[m][0]) < b) ++m;
         from[b] = static_cast<std::uint8_t>(m);
       }
-      for (int b = 0; b < 256; ++b) opens[b] = from[b] < from[b + 1];
+      // Every mark is two bytes long at least; the longer ones are found
+      // by their first three.
+      for (std::string_view mark : marks) {
+        first[static_cast<unsigned char>(mark[0])] = true;
+        pairs = pairs || mark.size() == 2;
+        if (mark.size() == 2) {
+          opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
+        } else {
+          opens3.set(Three(mark, 0));
+        }
+      }
     }
   };
   static const ByFirstByte index;
@@ -731,7 +838,11 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   const std::size_t end = std::min(text.size(), limit);
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (!index.opens[c]) continue;
+    if (!index.first[c] || i + 1 >= text.size()) continue;
+    if ((i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)]) &&
+        (!index.pairs || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])])) {
+      continue;
+    }
     for (std::size_t m = index.from[c]; m < index.from[c + 1]; ++m) {
       const std::string_view mark = index.marks[m];
       if (i + mark.size() <= text.size() && text[i + 1] == mark[1] &&
@@ -1363,14 +1474,17 @@ bool Page::OpensLikeCreditOrPrompt(std::size_t node) const {
     while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
     const std::string lower = LabelLower(text.substr(0, 40));
     const std::string_view start = lower;
-    const auto opens = [start](std::span<const std::string_view> starts) {
+    const auto opens = [start](std::span<const std::string_view> starts, const WordFilter& filter) {
+      if (!filter.MayOpen(start)) return false;
       for (std::string_view s : starts) {
         if (s[0] == start[0] && start.starts_with(s)) return true;
       }
       return false;
     };
     if (start.empty()) return false;
-    return opens(kCreditStarts) || opens(kPromptWords) || opens(kPromptStarts) ||
+    const CreditFilters& filters = CreditFiltersOnce();
+    return opens(kCreditStarts, filters.credits) || opens(kPromptWords, filters.prompts) ||
+           opens(kPromptStarts, filters.starts) ||
            IsPromptInMoreLanguages(start) ||
            text.starts_with("By ") ||
            text.starts_with("Von ") || text.starts_with("Par ") || text.starts_with("Por ");
@@ -1534,7 +1648,7 @@ bool Page::TemplateLine(std::size_t node) const {
       if (!tree_.IsText(i) || dropped_[i]) continue;
       const std::string_view text = tree_.Text(i);
       if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
-      for (std::string_view mark : kPromptMarks) marks = marks || Contains(text, mark);
+      marks = HoldsPromptMark(text);
     }
     if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
   }
@@ -1610,10 +1724,13 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
     const std::string text = NodeText(node);
-    if (weight <= 64 && (IsLabelAmong(text, kFurnitureLines) || IsBoxLabel(LabelOf(text)))) {
+    const std::string label = LabelOf(text);
+    if (weight <= 64 && ((text.size() <= 64 && std::find(std::begin(kFurnitureLines),
+                                                         std::end(kFurnitureLines),
+                                                         label) != std::end(kFurnitureLines)) ||
+                         IsBoxLabel(label))) {
       return true;
     }
-    const std::string label = LabelOf(text);
     if (zh_line && (zh::IsFurnitureLine(label, name == "td" || name == "th") ||
                     (weight <= 64 && zh::IsBoxLabel(label)))) {
       return true;
@@ -1642,8 +1759,19 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
 
 std::string CollapseSpaceImpl(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   bool space = false;
   for (std::size_t i = 0; i < text.size();) {
+    // Runs of other bytes are copied whole.
+    std::size_t run = i;
+    while (run < text.size() && !MayOpenSpace(text[run])) ++run;
+    if (run > i) {
+      if (space && !out.empty()) out += ' ';
+      space = false;
+      out.append(text.substr(i, run - i));
+      i = run;
+      continue;
+    }
     if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
       i += unseen;
       continue;
@@ -1667,9 +1795,23 @@ std::string CollapseSpaceImpl(std::string_view text) {
 // session; link_share: the share of its text inside links.
 bool IsFurnitureLine(std::string_view line, float link_share) {
   if (line.size() > 300) return false;
-  const std::size_t weight = Weight(line);
+  // The writer's lines are collapsed already: their weight is their bytes
+  // but the spaces, and their label is read in their lowered text, not
+  // copied again.
+  const bool collapsed_line = IsCollapsed(line);
+  const std::size_t weight = collapsed_line
+                                 ? line.size() - std::count(line.begin(), line.end(), ' ')
+                                 : Weight(line);
   if (weight > 200) return false;
-  const std::string label = LabelOf(line);
+  const std::string lower = LabelLower(line);
+  std::string collapsed;
+  std::string_view label;
+  if (collapsed_line) {
+    label = WithoutClosingColon(lower);
+  } else {
+    collapsed = LabelOf(line);
+    label = collapsed;
+  }
   // A label's note in brackets says nothing more ("Keine Kommentare
   // (Kommentare erscheinen nach Freigabe)").
   std::string_view bare = label;
@@ -1687,7 +1829,7 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   }
   // A credit's label alone keeps its colon ("Von:").
   return IsStatusLine(label) || EndsAsCredit(label) ||
-         IsCreditOrPrompt(line, LabelLower(line), link_share > 0.0f) || IsDateLine(label) ||
+         IsCreditOrPrompt(line, lower, link_share > 0.0f) || IsDateLine(label) ||
          IsReadingTime(label) || HasNoticeMark(line, true, line.size());
 }
 
@@ -1729,6 +1871,11 @@ class LineWriter {
       // The word whole, up to the next white space.
       std::size_t end = i + 1;
       while (end < text.size()) {
+        // Most bytes open neither white space nor a character not seen.
+        if (!MayOpenSpace(text[end])) {
+          ++end;
+          continue;
+        }
         const auto c = static_cast<unsigned char>(text[end]);
         if (c >= 0x80 && InvisibleAt(text, end) > 0) {
           out_.append(text.substr(i, end - i));
