@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "codec/ascii.h"
@@ -33,29 +32,13 @@ bool AnyListed(std::string_view list, Visit visit) {
   return false;
 }
 
-// The filter of one of the tables, built the first time it is asked
-// about (in each thread: no lock on the way of every word). The tables
-// are constants: one is known by where its text lies.
-const WordFilter& FilterOf(std::string_view list) {
-  thread_local std::unordered_map<const char*, WordFilter> filters;
-  const auto [it, added] = filters.try_emplace(list.data());
-  WordFilter& filter = it->second;
-  if (added) {
-    AnyListed(list, [&filter](std::string_view entry) {
-      filter.Add(entry);
-      return false;
-    });
-  }
-  return filter;
-}
-
 bool Among(std::string_view word, std::string_view list) {
-  if (!FilterOf(list).MayBe(word)) return false;
+  if (!FilterOfList(list, '|').MayBe(word)) return false;
   return AnyListed(list, [word](std::string_view entry) { return entry == word; });
 }
 
 bool StartsWithAny(std::string_view text, std::string_view list) {
-  if (!FilterOf(list).MayOpen(text)) return false;
+  if (!FilterOfList(list, '|').MayOpen(text)) return false;
   return AnyListed(list, [text](std::string_view entry) { return text.starts_with(entry); });
 }
 

@@ -1,7 +1,6 @@
 #include "documents/label_words.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "documents/word_filter.h"
 
@@ -145,15 +144,7 @@ constexpr std::string_view kNoticeMarks[] = {
 bool OpensWithAny(std::string_view label, std::string_view list, bool whole = false) {
   // Most labels open with no entry, which a filter of the list (built the
   // first time it is asked about, in each thread) tells from a few bytes.
-  thread_local std::unordered_map<const char*, WordFilter> filters;
-  auto [it, added] = filters.try_emplace(list.data());
-  WordFilter& filter = it->second;
-  for (std::size_t from = 0; added && from < list.size();) {
-    std::size_t end = list.find('|', from);
-    if (end == std::string_view::npos) end = list.size();
-    if (end > from) filter.Add(list.substr(from, end - from));
-    from = end + 1;
-  }
+  const WordFilter& filter = FilterOfList(list, '|');
   if (!(whole ? filter.MayBe(label) : filter.MayOpen(label))) return false;
   for (std::size_t from = 0; from < list.size();) {
     std::size_t end = list.find('|', from);

@@ -1,7 +1,6 @@
 #include "documents/main_text_zh.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "documents/word_filter.h"
 
@@ -134,24 +133,9 @@ enum class Match { kWhole, kStart, kEnd, kWithin };
 // The first word of a list (words between commas: the tables above, kept
 // as one string each for the browser module's size) that text matches as
 // asked, or "" when none does.
-// The filter of a list of FirstMatch's, built the first time the list is
-// asked about (in each thread: no lock on the way of every line). The
-// lists are constants: one is known by where its text lies.
-const WordFilter& FilterOf(string_view list) {
-  thread_local std::unordered_map<const char*, WordFilter> filters;
-  auto [it, added] = filters.try_emplace(list.data());
-  if (added) {
-    for (std::size_t from = 0, to = 0; from < list.size(); from = to + 1) {
-      for (to = from; to < list.size() && list[to] != ',';) ++to;
-      it->second.Add(list.substr(from, to - from));
-    }
-  }
-  return it->second;
-}
-
 string_view FirstMatch(string_view list, string_view text, Match how) {
   // Most lines match no word, which the filter tells from a byte or three.
-  const WordFilter& filter = FilterOf(list);
+  const WordFilter& filter = FilterOfList(list, ',');
   const bool may = how == Match::kWhole   ? filter.MayBe(text)
                    : how == Match::kStart ? filter.MayOpen(text)
                    : how == Match::kEnd   ? filter.MayEnd(text)

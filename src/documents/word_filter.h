@@ -13,7 +13,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 
 namespace quillet::documents {
 
@@ -80,6 +82,33 @@ class WordFilter {
   std::bitset<256> head1_, tail1_;  // first and last bytes of words of one or two bytes
   std::bitset<kBits> head3_, tail3_;  // first and last three bytes of longer words
 };
+
+// The filter of a constant list of words set apart by separator (empty
+// entries are no words), built the first time the list is asked about, in
+// each thread: no lock on the way of every line. The lists are constants,
+// each known by where its text lies and how long it is.
+inline const WordFilter& FilterOfList(std::string_view list, char separator) {
+  struct Key {
+    const char* data;
+    std::size_t size;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<const void*>()(key.data) ^ key.size;
+    }
+  };
+  thread_local std::unordered_map<Key, WordFilter, KeyHash> filters;
+  const auto found = filters.try_emplace(Key{list.data(), list.size()});
+  WordFilter& filter = found.first->second;
+  for (std::size_t from = 0; found.second && from < list.size();) {
+    std::size_t end = list.find(separator, from);
+    if (end == std::string_view::npos) end = list.size();
+    if (end > from) filter.Add(list.substr(from, end - from));
+    from = end + 1;
+  }
+  return filter;
+}
 
 }  // namespace quillet::documents
 
