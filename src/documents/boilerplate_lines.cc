@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codec/ascii.h"
+#include "documents/line_edges.h"
 #include "documents/word_filter.h"
 
 namespace quillet::documents {
@@ -100,6 +101,13 @@ constexpr std::string_view kClock =
     "just|now|at|on|of|and|the|updated|update|published|posted|"
     "modified|last|first|originally|date|time|read|reading|";
 
+// A time with its mark of the hour written on: "35am" of "7:35AM".
+bool IsGluedTime(std::string_view w) {
+  if (!(w.ends_with("am") || w.ends_with("pm"))) return false;
+  w.remove_suffix(2);
+  return !w.empty() && w.size() <= 4 && std::all_of(w.begin(), w.end(), IsDigit);
+}
+
 // Whether a line is only a date, a time or how long ago: "Updated 3 hours
 // ago", "Published November 10, 2026, 2:02 p.m. ET", "Mon, November 16,
 // 2026 at 9:12 AM". A figure and a calendar's word or a clock's mark.
@@ -111,6 +119,8 @@ bool IsDateline(const Words& words, std::string_view lower) {
   for (std::string_view w : words) {
     if (IsNumber(w)) {
       number = true;
+    } else if (IsGluedTime(w)) {
+      number = clock = true;
     } else if (Among(w, kCalendar)) {
       calendar = true;
     } else if (Among(w, kClock)) {
@@ -379,6 +389,9 @@ bool IsAuthorBio(std::string_view text, std::string_view lower, const LinePlace&
   int names = 0;
   while (i < text.size() && names < 5) {
     if (!(text[i] >= 'A' && text[i] <= 'Z')) break;
+    // Templates that set the name as a link capitalise the verb after it
+    // ("Jane Doe Is a senior reporter").
+    if (text.substr(i).starts_with("Is ") || text.substr(i).starts_with("Was ")) break;
     while (i < text.size() && text[i] != ' ') ++i;
     ++names;
     if (i < text.size()) ++i;
@@ -457,6 +470,8 @@ bool IsBoilerplateLine(std::string_view text, const LinePlace& place) {
   if (text.empty() || text.size() > 500) return false;
   std::string lower = AsciiLower(text);
   if (IsAuthorBio(text, lower, place)) return true;
+  // A story's last lines may sign it with its writer's name alone.
+  if (place.near_end && IsSignOff(text)) return true;
   if (IsSyndicationNote(lower)) return true;
   if (text.size() > 300) return false;
   if (IsTeaserLine(lower, place.link_share)) return true;

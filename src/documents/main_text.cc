@@ -12,6 +12,8 @@
 #include "codec/ascii.h"
 #include "documents/boilerplate_lines.h"
 #include "documents/label_words.h"
+#include "documents/line_edges.h"
+#include "documents/signup_boxes.h"
 #include "documents/box_shapes.h"
 #include "documents/main_text_zh.h"
 #include "documents/word_filter.h"
@@ -439,7 +441,8 @@ constexpr std::string_view kFurnitureLines[] = {
     "story continues below advertisement", "continue reading below", "article continues below",
     "continue reading the main story", "scroll to continue with content", "image copyright",
     "image caption", "media playback is unsupported on your device", "copy this link",
-    "copy link", "loading...", "topics", "most popular",
+    "copy link", "loading...", "topics", "most popular", "click to enlarge", "tap to enlarge",
+    "click to expand", "spread the news", "spread the word",
     // labels of the particulars after an article, alone on their line
     "kontakt", "contact", "weitere informationen", "weiterf\xC3\xBChrende informationen",
     "zusatzinformationen", "more information", "further information", "originalpublikation",
@@ -491,6 +494,7 @@ constexpr std::string_view kCreditStarts[] = {
     "abbildung", "abb.", "titelbild:", "beitragsbild:",
     "image copyright", "image source", "image caption", "(ap photo", "ap photo/", "photograph:",
     "photo by ", "photos by ", "illustration:", "illustration by ", "picture:",
+    "featured image by ", "featured image:", "photograph by ", "photographs by ",
     // Chinese pages' lines of editors, sources and pictures
     "\xE7\xBC\x96\xE8\xBE\x91\xEF\xBC\x9A",  // 编辑：
     "\xE7\xBC\x96\xE8\xBE\x91:",  // 编辑:
@@ -954,6 +958,7 @@ class Page {
   std::vector<bool> thread_;        // readers' comments by their shape (box_shapes.h)
   std::vector<bool> link_teaser_;   // a link and a line of summary
   std::vector<bool> card_;          // an author's profile card
+  std::vector<bool> signup_;        // a box around an e-mail field (signup_boxes.h)
   std::vector<bool> reply_;  // a forum's replies, by their floor numbers
   std::vector<bool> notice_mark_;  // blocks whose own text holds a notice's mark
   std::vector<float> notice_good_;  // running text of such blocks in the subtree
@@ -1184,9 +1189,17 @@ void Page::FindTeaserLists() {
   std::vector<bool> has_link_heading(n, false);
   std::vector<std::uint32_t> items(n, 0);
   std::vector<std::uint32_t> teasers(n, 0);
+  // Blocks that hold an excerpt cut short ("… […]"): a teaser may be
+  // longer than kMaxTeaser when it says it is one.
+  std::vector<bool> excerpt(n, false);
   for (std::size_t i = n; i-- > 1;) {
-    if (dropped_[i] || tree_.IsText(i)) continue;
+    if (dropped_[i]) continue;
     const std::size_t parent = tree_.nodes[i].parent;
+    if (tree_.IsText(i)) {
+      if (weight_[i] > 0 && EndsAsExcerpt(tree_.Text(i))) excerpt[parent] = true;
+      continue;
+    }
+    if (excerpt[i]) excerpt[parent] = true;
     if (kind_[i] == Kind::kHeading && weight_[i] > 0 &&
         far_link_weight_[i] >= 0.6f * static_cast<float>(weight_[i])) {
       has_link_heading[i] = true;
@@ -1195,7 +1208,7 @@ void Page::FindTeaserLists() {
     if (!IsBlockKind(kind_[i])) continue;
     ++items[parent];
     if (kind_[i] != Kind::kHeading && (has_link_heading[i] || link_teaser_[i]) &&
-        weight_[i] <= kMaxTeaser) {
+        (weight_[i] <= kMaxTeaser || (excerpt[i] && weight_[i] <= 3 * kMaxTeaser))) {
       ++teasers[parent];
     }
   }
@@ -1213,6 +1226,7 @@ void Page::FindBoxesByShape() {
   thread_ = CommentThreads(figures);
   link_teaser_ = LinkAndSummaryItems(figures, kMaxTeaser);
   card_ = ProfileCards(figures);
+  signup_ = SignUpBoxes(figures, kMaxTeaser);
 }
 
 // A forum's replies, readers' comments by another name: the box around a
@@ -1693,7 +1707,9 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   if (!IsBlockKind(kind_[node])) return InlineBoilerplate(node);
   // An ancestor of the chosen element is not left out for its hints.
   if (node < top && tree_.End(node) > top) return false;
-  if (teaser_list_[node] || notice_box_[node] || thread_[node] || reply_[node]) return true;
+  if (teaser_list_[node] || notice_box_[node] || thread_[node] || reply_[node] || signup_[node]) {
+    return true;
+  }
   // Most of the article is never what surrounds it, whatever its names;
   // but a gallery's captions may outweigh the article they illustrate.
   // A box of legal or cookie text, however long beside a short article.
@@ -1818,6 +1834,8 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   if (bare.ends_with(')') && bare.rfind(" (") != std::string_view::npos) {
     bare = bare.substr(0, bare.rfind(" ("));
   }
+  // "- Advertisement -", "| Share |": the label within its template's marks.
+  bare = WithoutWrappingDashes(bare);
   const auto among = [bare](std::span<const std::string_view> labels) {
     return std::find(labels.begin(), labels.end(), bare) != labels.end();
   };
