@@ -199,7 +199,8 @@ constexpr std::string_view kBylineGlue =
 // ROBERT MILLS Associated Writer". Names and titles are capitalised; the
 // line is no sentence.
 bool IsBylineWithTitle(const Words& words, std::string_view text, std::string_view lower) {
-  if (text.size() > 140 || words.size() < 2 || words.size() > 20) return false;
+  // Two writers with their titles make a longer line.
+  if (text.size() > 200 || words.size() < 2 || words.size() > 28) return false;
   if (text.back() == '.' || Has(text, "? ") || Has(text, "! ") || Has(text, "\"")) return false;
   // Wire stories end on who reported and edited them: the story's own
   // closing line, which readers keep.
@@ -218,7 +219,11 @@ bool IsBylineWithTitle(const Words& words, std::string_view text, std::string_vi
       continue;
     }
     std::size_t end = i;
-    while (end < text.size() && (IsAsciiLetter(text[end]) || text[end] == '\'')) ++end;
+    // A name's letters beyond ASCII ("Guillén") are of its word.
+    while (end < text.size() && (IsAsciiLetter(text[end]) || text[end] == '\'' ||
+                                 static_cast<unsigned char>(text[end]) >= 0x80)) {
+      ++end;
+    }
     const std::string word = AsciiLower(text.substr(i, end - i));
     ++letters;
     if ((text[i] >= 'A' && text[i] <= 'Z') || Among(word, kJobs) || Among(word, kBylineGlue) ||
@@ -481,7 +486,7 @@ bool IsBoilerplateLine(std::string_view text, const LinePlace& place) {
   if (Among(std::string_view(lower), kFurniture)) return true;
   // Datelines, counts, share bars and bylines are short and no sentence:
   // running text is spared splitting into words.
-  if (text.size() > 140 || (text.size() > 100 && text.back() == '.')) return false;
+  if (text.size() > 200 || (text.size() > 100 && text.back() == '.')) return false;
   std::string storage;
   const Words words = SplitWords(lower, storage);
   if (!place.cell && !place.heading && IsDateline(words, lower)) return true;

@@ -23,6 +23,8 @@ TEST(BoilerplateLinesTest, TellsTemplateLinesFromTheArticles) {
       {"By ROBERT MILLS Associated Writer", true},
       {"Tom Becker \xC2\xB7 Senior Autos Reporter \xC2\xB7 Mon, November 16, 2026 at 9:12 AM", true},
       {"Words by James Hale | Photography by Ana Silva", true},
+      {"Sarah Hinger, Staff Attorney, Racial Justice Program & Sylvia Torres-Guill\xC3\xA9n, "
+       "Deputy Editor, Foundations of California", true},
       {"November 12, 2026 Updated 3 hours ago", true},
       {"Published November 10, 2026, 2:02 p.m. ET", true},
       {"248 shares", true},

@@ -98,12 +98,14 @@ TEST(LineEdgesTest, SignOffsAndWrappedLabelsLeaveTheStory) {
       "<p>Thursday, November 9, 2023 7:35AM</p>" + kStory + "<p>- Advertisement -</p>" +
       "<p>The ferry's operator said it would add a boat in the summer, when tourists come, "
       "and keep the fares as they are.</p>" +
+      "<p>(<i>via <a href=\"https://example.org/\">Geeks Weekly</a></i>)</p>"
       "<p>\xE2\x80\x93 David Dunkley</p></article></body></html>";
   const std::string text = ExtractMainText(Parse(page)).text;
   EXPECT_NE(text.find("add a boat"), std::string::npos) << text;
   EXPECT_EQ(text.find("Dunkley"), std::string::npos) << text;
   EXPECT_EQ(text.find("Advertisement"), std::string::npos) << text;
   EXPECT_EQ(text.find("7:35AM"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Geeks"), std::string::npos) << text;
   // A dash and a name within the story is a quote's author, kept.
   LinePlace middle;
   middle.paragraph = true;

@@ -494,7 +494,8 @@ constexpr std::string_view kCreditStarts[] = {
     "abbildung", "abb.", "titelbild:", "beitragsbild:",
     "image copyright", "image source", "image caption", "(ap photo", "ap photo/", "photograph:",
     "photo by ", "photos by ", "illustration:", "illustration by ", "picture:",
-    "featured image by ", "featured image:", "photograph by ", "photographs by ",
+    "featured image by ", "featured image:", "photograph by ", "photographs by ", "(via ",
+    "h/t ", "(h/t ", "hat tip:",
     // Chinese pages' lines of editors, sources and pictures
     "\xE7\xBC\x96\xE8\xBE\x91\xEF\xBC\x9A",  // 编辑：
     "\xE7\xBC\x96\xE8\xBE\x91:",  // 编辑:
@@ -926,6 +927,7 @@ class Page {
   bool HoldsHan(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
+  bool InCaption(std::size_t block) const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
@@ -1581,6 +1583,17 @@ bool Page::InlineBoilerplate(std::size_t node) const {
 // not a link list, not readers' comments, not an element holding the
 // chosen one and not much longer than the description; 0 when there is
 // none. One pass over the text nodes, each tested by its first bytes.
+// Whether a block is a picture's or a video's caption, or in one a few
+// levels up: sites caption a lead video with the page's description, which
+// is then no lead of the article.
+bool Page::InCaption(std::size_t block) const {
+  for (int level = 0; level < 3 && block != 0; ++level, block = tree_.nodes[block].parent) {
+    const std::string_view name = tree_.Name(block);
+    if (name == "figcaption" || name == "figure" || IsCaptionOrCredit(tree_, block)) return true;
+  }
+  return false;
+}
+
 std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) const {
   const std::vector<std::string> descriptions = PageDescriptions(tree_);
   // Each description's first bytes, cut at a character's start; none for
@@ -1620,7 +1633,7 @@ std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) cons
     std::size_t block = tree_.nodes[i].parent;
     while (block != 0 && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
     if (block == 0 || in_comments_[block] || (block <= top && top < tree_.End(block)) ||
-        link_weight_[block] > 0.3f * static_cast<float>(weight_[block])) {
+        link_weight_[block] > 0.3f * static_cast<float>(weight_[block]) || InCaption(block)) {
       continue;
     }
     const std::string folded = LettersAndDigits(NodeText(block));

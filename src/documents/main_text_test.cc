@@ -552,6 +552,11 @@ TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
   }
   const std::string plain = ExtractMainText(Parse(page(teaser, ""))).text;
   EXPECT_EQ(plain.substr(0, 12), "Paragraph 1 ") << plain;
+  // A lead video captioned with the description: a caption, no lead.
+  const std::string video = ExtractMainText(Parse(page(
+      teaser, "<div class=\"video-player\"><div class=\"image-caption\"><p>" + teaser +
+                  "</p></div></div>"))).text;
+  EXPECT_EQ(video.substr(0, 12), "Paragraph 1 ") << video;
   const std::string links =
       "<ul><li><a href=\"/a\">The council approved the harbour ferry on Monday</a></li>"
       "<li><a href=\"/b\">Storm warning for the weekend, officials say</a></li></ul>";
