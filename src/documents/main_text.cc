@@ -1671,13 +1671,20 @@ bool Page::TemplateLine(std::size_t node) const {
   if (weight > 100 && place.link_share < 0.5f && !(place.near_end && place.paragraph)) {
     std::string_view opening;
     bool marks = false;
+    bool linked_name = false;  // the block opens with a link: a byline's author page
     for (std::size_t i = node + 1; i < tree_.End(node) && !marks; ++i) {
       if (!tree_.IsText(i) || dropped_[i]) continue;
       const std::string_view text = tree_.Text(i);
-      if (opening.empty() && weight_[i] > 0) opening = text.substr(0, 64);
+      if (opening.empty() && weight_[i] > 0) {
+        opening = text.substr(0, 64);
+        linked_name = weight <= 200 && tree_.Name(tree_.nodes[i].parent) == "a";
+      }
       marks = HoldsPromptMark(text);
     }
-    if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
+    if (!linked_name &&
+        !MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) {
+      return false;
+    }
   }
   return IsBoilerplateLine(NodeText(node), place);
 }

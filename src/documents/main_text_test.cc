@@ -573,6 +573,24 @@ TEST(MainTextTest, LeadRepeatedByThePageDescriptionKept) {
             "Copyright 2018.");
 }
 
+// A byline whose writers' names link to their pages, with their titles,
+// is longer than most template lines; a paragraph that opens with a link
+// is the article's.
+TEST(MainTextTest, LinkedBylineOfTwoWritersLeftOut) {
+  const std::string page =
+      "<html><head><title>Ferry</title></head><body><div class=\"post\"><h1>Ferry</h1>"
+      "<div class=\"blog-author\"><a href=\"/bio/jane\">Jane Doe</a>, Staff Attorney, "
+      "Racial Justice Program<br>&amp; <a href=\"/bio/ana\">Ana Mu\xC3\xB1oz</a>, Director of "
+      "Education Equity, Foundations of California</div>" +
+      ReportParagraphs(3) +
+      "<p><a href=\"/ferry\">The ferry's timetable</a> is posted at the pier, and the "
+      "council will review the fares next spring.</p></div></body></html>";
+  const std::string text = ExtractMainText(Parse(page)).text;
+  EXPECT_EQ(text.find("Attorney"), std::string::npos) << text;
+  EXPECT_NE(text.find("timetable is posted"), std::string::npos) << text;
+  EXPECT_NE(text.find("Paragraph 3 "), std::string::npos) << text;
+}
+
 // An article rendered by scripts is read from the page's JSON-LD, its
 // markup made text and its character references decoded, only when the
 // markup's own article is short: data never hides a real article.
