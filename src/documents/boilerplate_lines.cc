@@ -157,6 +157,24 @@ bool IsCountLine(const Words& words) {
   return number && counted;
 }
 
+// A line of links to a story's pages: "Pages: 1 2 3 4", "Page 2 of 5",
+// "1 2 3 Next". Figures, and a word that names pages or turns them.
+bool IsPagination(const Words& words) {
+  if (words.size() < 3 || words.size() > 16) return false;
+  int figures = 0;
+  bool paging = false;
+  for (std::string_view w : words) {
+    if (IsNumber(w)) {
+      ++figures;
+    } else if (w == "page" || w == "pages" || w == "next" || w == "previous" || w == "prev") {
+      paging = true;
+    } else if (w != "of") {
+      return false;
+    }
+  }
+  return paging && figures >= 2;
+}
+
 // A bar of social networks and sharing: "Facebook Twitter Email", "Share
 // on X", "Copy link". Two networks at least, or sharing and one.
 constexpr std::string_view kNetworks =
@@ -490,7 +508,7 @@ bool IsBoilerplateLine(std::string_view text, const LinePlace& place) {
   std::string storage;
   const Words words = SplitWords(lower, storage);
   if (!place.cell && !place.heading && IsDateline(words, lower)) return true;
-  if (!place.cell && IsCountLine(words)) return true;
+  if (!place.cell && (IsCountLine(words) || IsPagination(words))) return true;
   if (IsShareBar(words)) return true;
   // A heading of a few capitalised words may name a job ("Meet the
   // Reporter"); one that opens with "By" or a date is a byline.

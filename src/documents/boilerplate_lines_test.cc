@@ -30,6 +30,8 @@ TEST(BoilerplateLinesTest, TellsTemplateLinesFromTheArticles) {
       {"248 shares", true},
       {"21 Comments / 21 New", true},
       {"Comments (34)", true},
+      {"Pages: 1 2 3 4", true},
+      {"Page 2 of 5", true},
       {"Facebook Twitter Email", true},
       {"Copy link copied", true},
       {"Story continues after advertisement", true},
@@ -48,6 +50,7 @@ TEST(BoilerplateLinesTest, TellsTemplateLinesFromTheArticles) {
       {"By Monday, the council had approved the plan.", false},
       {"01 02 03 04", false},
       {"1 / 5", false},
+      {"Pages 12 to 14 of the report", false},
       {"Correction: An earlier version of this article misstated the size of the farm.", false},
       {"Click here to watch the video, because I can't embed it here.", false},
   };

@@ -99,13 +99,15 @@ TEST(LineEdgesTest, SignOffsAndWrappedLabelsLeaveTheStory) {
       "<p>The ferry's operator said it would add a boat in the summer, when tourists come, "
       "and keep the fares as they are.</p>" +
       "<p>(<i>via <a href=\"https://example.org/\">Geeks Weekly</a></i>)</p>"
-      "<p>\xE2\x80\x93 David Dunkley</p></article></body></html>";
+      "<p>\xE2\x80\x93 David Dunkley</p><div>Pages: <a href=\"?p=1\">1</a> "
+      "<a href=\"?p=2\">2</a> <a href=\"?p=3\">3</a></div></article></body></html>";
   const std::string text = ExtractMainText(Parse(page)).text;
   EXPECT_NE(text.find("add a boat"), std::string::npos) << text;
   EXPECT_EQ(text.find("Dunkley"), std::string::npos) << text;
   EXPECT_EQ(text.find("Advertisement"), std::string::npos) << text;
   EXPECT_EQ(text.find("7:35AM"), std::string::npos) << text;
   EXPECT_EQ(text.find("Geeks"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Pages"), std::string::npos) << text;
   // A dash and a name within the story is a quote's author, kept.
   LinePlace middle;
   middle.paragraph = true;
