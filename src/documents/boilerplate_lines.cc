@@ -280,6 +280,13 @@ constexpr std::string_view kPromptOpenings =
     "got a tip|have a tip|send us your|support our journalism|support independent|"
     "read our |listen to this article|listen to the article|this article is free|"
     "follow us|follow @|";
+// How a paywall's and an app's notes open, where a story stops or ends:
+// sentences, unlike most prompts, so looked for in running text too.
+constexpr std::string_view kPaywallOpenings =
+    "|to view the full story|to read the full story|to read the full article|"
+    "to continue reading|subscribe now|subscribe today|first-time subscribers|"
+    "if you're seeing this message|if you\xE2\x80\x99re seeing this message|"
+    "for the latest stories|for the latest news|for the latest updates|";
 constexpr std::string_view kNetworkMentions =
     "| on twitter| on x| on facebook| on instagram| on linkedin| on threads|"
     " on bluesky| on mastodon| on tiktok| on youtube| on x.|";
@@ -315,7 +322,7 @@ bool IsFollowPrompt(std::string_view text, std::string_view lower) {
 // follow someone on a network, to click or download.
 bool IsPrompt(std::string_view text, std::string_view lower) {
   if (lower.size() > 240) return false;
-  if (StartsWithAny(lower, kPromptOpenings)) return true;
+  if (StartsWithAny(lower, kPromptOpenings) || StartsWithAny(lower, kPaywallOpenings)) return true;
   if (Has(lower, "newsletter") &&
       (Has(lower, "sign up") || Has(lower, "subscribe") || Has(lower, "inbox") ||
        Has(lower, "delivered"))) {
@@ -481,7 +488,8 @@ bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks, bool 
   // Sentences of an article's kind: only a note of syndication opens so.
   if (sentences) {
     return lower.starts_with("this ") || lower.starts_with("a version") ||
-           lower.starts_with("originally") || lower.starts_with("republished");
+           lower.starts_with("originally") || lower.starts_with("republished") ||
+           StartsWithAny(lower, kPaywallOpenings);
   }
   return StartsWithAny(lower, kPromptOpenings) || StartsWithAny(lower, kSyndicationOpenings) ||
          StartsWithAny(lower, kCreditOpenings) || StartsWithAny(lower, kTagOpenings);

@@ -41,6 +41,9 @@ TEST(BoilerplateLinesTest, TellsTemplateLinesFromTheArticles) {
       {"Follow Leo Park on Twitter for more on cities and energy.", true},
       {"This article originally appeared in The Farm Weekly.", true},
       {"(This story was originally published by the Herald.)", true},
+      {"To view the full story, please subscribe to The Bay Times. You can choose a yearly "
+       "subscription or a weekly pass.", true},
+      {"Subscribe now to our e-edition for the full story.", true},
       // the article's own lines
       {"Additional reporting by Steve Gorman; Editing by Marguerita Choy", false},
       {"Lisa Chang and Omar Haddad contributed to this report.", false},
@@ -144,6 +147,22 @@ TEST(BoilerplateLinesTest, NewsTemplateLinesLeftOutOfTheArticle) {
             "The ministry said it had no plans to release grain from the reserve, which holds "
             "six weeks.\n"
             "Correction: An earlier version of this article misstated the size of the farm.");
+}
+
+}  // namespace
+}  // namespace quillet::documents
+
+namespace quillet::documents {
+namespace {
+
+// A paywall's note is written in sentences, yet the cheap test of a long
+// paragraph's opening lets it through; an article's sentences it does not.
+TEST(BoilerplateLinesTest, PaywallNotesPassTheTestOfOpenings) {
+  EXPECT_TRUE(MayBeBoilerplateParagraph("To view the full story, please subscribe to", false, true));
+  EXPECT_TRUE(MayBeBoilerplateParagraph("If you\xE2\x80\x99re seeing this message but you", false,
+                                        true));
+  EXPECT_FALSE(MayBeBoilerplateParagraph("To view the harbour, walk past the old pier", false,
+                                         true));
 }
 
 }  // namespace
