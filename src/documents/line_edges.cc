@@ -2,6 +2,8 @@
 
 #include "documents/line_edges.h"
 
+#include <vector>
+
 namespace quillet::documents {
 
 namespace {
@@ -35,7 +37,58 @@ std::size_t DashBefore(std::string_view s) {
   return 0;
 }
 
+// Letters and digits of s, in lower case, with the bytes of letters
+// beyond ASCII; general punctuation (U+2000..U+206F: quotes, dashes, the
+// ellipsis), guillemets and no-break spaces left out.
+std::string FoldedHeadline(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u == 0xE2 && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) == 0x80 ||
+                                          static_cast<unsigned char>(s[i + 1]) == 0x81)) {
+      i += 2;
+    } else if (u == 0xC2 && i + 1 < s.size()) {
+      ++i;
+    } else if (u >= 0x80 || (s[i] >= '0' && s[i] <= '9') || (s[i] >= 'a' && s[i] <= 'z')) {
+      out += s[i];
+    } else if (s[i] >= 'A' && s[i] <= 'Z') {
+      out += static_cast<char>(s[i] - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string WithoutHeadline(const std::string& text, std::span<const std::string> headlines) {
+  std::vector<std::string> folded;
+  for (const std::string& h : headlines) {
+    std::string f = FoldedHeadline(h);
+    if (f.size() >= 8) folded.push_back(std::move(f));
+  }
+  if (folded.empty()) return text;
+  std::size_t from = 0;
+  for (int line = 0; line < 3 && from < text.size(); ++line) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    // A headline is short: a longer line is the article's first paragraph.
+    if (end - from > 400) return text;
+    const std::string line_folded = FoldedHeadline(std::string_view(text).substr(from, end - from));
+    for (const std::string& f : folded) {
+      if (line_folded == f) {
+        std::string out = text.substr(0, from);
+        if (end < text.size()) {
+          out += text.substr(end + 1);
+        } else if (!out.empty()) {
+          out.pop_back();  // the newline before the headline, now last
+        }
+        return out;
+      }
+    }
+    from = end + 1;
+  }
+  return text;
+}
 
 bool EndsAsExcerpt(std::string_view text) {
   std::string_view s = Trimmed(text);

@@ -8,6 +8,8 @@
 #ifndef QUILLET_DOCUMENTS_LINE_EDGES_H_
 #define QUILLET_DOCUMENTS_LINE_EDGES_H_
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace quillet::documents {
@@ -24,6 +26,12 @@ bool IsSignOff(std::string_view line);
 // label without the dashes, bars and bullets a template wraps it in
 // ("- advertisement -", "| share |"), and the spaces beside them.
 std::string_view WithoutWrappingDashes(std::string_view label);
+
+// text without its headline: the first of its first three lines that
+// reads as one of headlines (the page's <h1> texts), letters and digits
+// compared, case, marks and quotes of any kind aside. The page's title is
+// shown apart; a headline worded otherwise than the title still repeats it.
+std::string WithoutHeadline(const std::string& text, std::span<const std::string> headlines);
 
 }  // namespace quillet::documents
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "documents/boilerplate_lines.h"
 #include "documents/doc_tree.h"
@@ -51,6 +52,30 @@ TEST(LineEdgesTest, WithoutWrappingDashes) {
   EXPECT_EQ(WithoutWrappingDashes("| share |"), "share");
   EXPECT_EQ(WithoutWrappingDashes("read more"), "read more");
   EXPECT_EQ(WithoutWrappingDashes("--"), "");
+}
+
+// The headline leaves the text however the title words it; a line that
+// only opens like it, or stands below the first paragraphs, stays.
+TEST(LineEdgesTest, WithoutHeadline) {
+  const std::vector<std::string> headlines = {
+      "Android Ransomware Spreads Via \xE2\x80\x98Sex Game\xE2\x80\x99 Links"};
+  const struct {
+    const char* text;
+    const char* without;
+  } kCases[] = {
+      {"Android Ransomware Spreads Via 'Sex Game' Links\nA new strain spreads.",
+       "A new strain spreads."},
+      {"Security\nAndroid ransomware spreads via \"sex game\" links\nA new strain spreads.",
+       "Security\nA new strain spreads."},
+      {"A new strain spreads.\nAndroid Ransomware Spreads Via 'Sex Game' Links",
+       "A new strain spreads."},
+      {"Android Ransomware Spreads Via 'Sex Game' Links, researchers say\nMore.",
+       "Android Ransomware Spreads Via 'Sex Game' Links, researchers say\nMore."},
+      {"One.\nTwo.\nThree.\nAndroid Ransomware Spreads Via 'Sex Game' Links",
+       "One.\nTwo.\nThree.\nAndroid Ransomware Spreads Via 'Sex Game' Links"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(WithoutHeadline(c.text, headlines), c.without) << c.text;
+  EXPECT_EQ(WithoutHeadline("Short\nText", std::vector<std::string>{"Short"}), "Short\nText");
 }
 
 DocTree Parse(const std::string& html) {

@@ -928,6 +928,7 @@ class Page {
   std::size_t LeadBefore(std::size_t first) const;
   std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
   bool InCaption(std::size_t block) const;
+  std::vector<std::string> Headlines() const;
   std::string Render(const std::vector<std::size_t>& roots, std::size_t top,
                      bool choose, bool skip_notes) const;
   std::string NodeText(std::size_t node) const;
@@ -2321,8 +2322,23 @@ DocumentText Page::Extract() {
       break;
     }
   }
-  result.text = WithoutTitleLine(WithoutKickers(text, result.title), result.title);
+  result.text = WithoutHeadline(WithoutTitleLine(WithoutKickers(text, result.title), result.title),
+                                Headlines());
   return result;
+}
+
+// The texts of the page's first few <h1> elements: its headline, however
+// its title words it.
+std::vector<std::string> Page::Headlines() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < tree_.nodes.size() && out.size() < 4; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) && weight_[i] > 0 && tree_.Name(i) == "h1") out.push_back(NodeText(i));
+  }
+  return out;
 }
 
 std::string Page::Visible(bool skip_notes) {
