@@ -68,7 +68,7 @@ TEST(LabelWordsTest, CharactersNotSeenAreLeftOutWhereTheyCutWords) {
 
   // In the article's text, a word split over two elements alike.
   const DocumentText text = Extract(
-      "<h1>Die F\xC3\xA4hr\xC2\xAD" "verbindung</h1>"
+      "<h2>Die F\xC3\xA4hr\xC2\xAD" "verbindung</h2>"
       "<p>Die Fluss\xC2\xAD\xC3\xBC" "ber\xC2\xAD" "querung dauert zehn Minuten, sagt der "
       "Betrei\xE2\x80\x8B<b>ber</b>, und kostet so viel wie eine Fahrt mit dem Bus in der "
       "Stadt.</p>" + kParagraphs);
