@@ -16,6 +16,7 @@
 #include "documents/main_text_zh.h"
 #include "documents/word_filter.h"
 #include "documents/metadata.h"
+#include "documents/script_state.h"
 
 namespace quillet::documents {
 
@@ -2265,6 +2266,15 @@ DocumentText Page::Extract() {
   }
   if (weight < kShortArticle) {
     std::string data = JsonLdArticleText(tree_);
+    if (Weight(data) >= 2 * weight + 200) {
+      text = InLines(data);
+      weight = Weight(text);
+    }
+  }
+  // Else the state the page's scripts render from (a placeholder,
+  // "加载中...", is all the markup shows).
+  if (weight < kShortArticle) {
+    std::string data = ScriptStateArticleText(tree_);
     if (Weight(data) >= 2 * weight + 200) {
       text = InLines(data);
       weight = Weight(text);
