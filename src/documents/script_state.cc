@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "documents/metadata.h"
@@ -110,8 +111,10 @@ void Offer(std::string text, std::string_view key, Best* best) {
   }
 }
 
-// Every string of a JSON value, and every array's strings joined in
-// lines (an article kept as a list of paragraphs), offered as the article.
+// Every string of a JSON value offered as the article, and so is each
+// array's run of strings joined in lines, and its objects' strings under
+// one key joined (an article kept as a list of paragraphs or of blocks,
+// {"type": "p", "html": "..."}).
 void Collect(const Json& value, std::string_view key, int depth, Best* best) {
   if (depth > kMaxDepth) return;
   if (value.is_string()) {
@@ -124,18 +127,20 @@ void Collect(const Json& value, std::string_view key, int depth, Best* best) {
     return;
   }
   if (!value.is_array()) return;
-  std::string joined;
-  int strings = 0;
+  std::map<std::string, std::string> joined;  // by key; "" for the array's own strings
   for (const Json& item : value) {
     if (item.is_string()) {
-      joined += AsText(item.get_ref<const std::string&>());
-      joined += '\n';
-      ++strings;
-    } else {
-      Collect(item, key, depth + 1, best);
+      joined[""] += AsText(item.get_ref<const std::string&>()) + '\n';
+      continue;
     }
+    if (item.is_object()) {
+      for (const auto& [name, field] : item.items()) {
+        if (field.is_string()) joined[name] += AsText(field.get_ref<const std::string&>()) + '\n';
+      }
+    }
+    Collect(item, key, depth + 1, best);
   }
-  if (strings > 1) Offer(std::move(joined), key, best);
+  for (auto& [name, text] : joined) Offer(std::move(text), name.empty() ? key : name, best);
 }
 
 void CollectFromJson(std::string_view text, Best* best) {

@@ -44,11 +44,13 @@ std::string Quoted(const std::string& text) {
 
 // A page that shows a placeholder and keeps its article in script state,
 // in the forms sites use: a global set to an object, a JSON block, JSON
-// given to JSON.parse, and paragraphs kept as an array.
+// given to JSON.parse, and paragraphs kept as an array of strings or of
+// blocks.
 TEST(ScriptStateTest, PlaceholderPageReadsArticleFromState) {
   const std::string zh = Quoted(kZhParagraphs);
   const std::string en = Quoted(kEnParagraphs);
   std::string en_array;
+  std::string en_blocks;
   std::string sentence;
   for (char c : std::string(kEnParagraphs) + "\n") {
     if (c != '\n') {
@@ -56,9 +58,13 @@ TEST(ScriptStateTest, PlaceholderPageReadsArticleFromState) {
       continue;
     }
     en_array += (en_array.empty() ? "[" : ", ") + Quoted(sentence);
+    en_blocks += (en_blocks.empty() ? "[" : ", ") +
+                 std::string("{\"type\": \"paragraph\", \"id\": 7, \"html\": ") +
+                 Quoted("<p>" + sentence + "</p>") + "}";
     sentence.clear();
   }
   en_array += "]";
+  en_blocks += "]";
   struct Case {
     std::string script;
     std::string expected_start;
@@ -74,6 +80,8 @@ TEST(ScriptStateTest, PlaceholderPageReadsArticleFromState) {
       {"<script>var s = JSON.parse(" + Quoted("{\"data\":{\"html\":" + zh + "}}") + ");</script>",
        "入冬以后，老城区的夜晚依然热闹。"},
       {"<script>self.__data = {\"post\": {\"paragraphs\": " + en_array + "}};</script>",
+       "The council voted on Tuesday"},
+      {"<script>window.__APP__={\"doc\": {\"blocks\": " + en_blocks + "}};</script>",
        "The council voted on Tuesday"},
   };
   for (const Case& c : cases) {
