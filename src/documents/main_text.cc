@@ -913,6 +913,7 @@ class Page {
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
+  bool EditButtonOrNoteMark(std::size_t node) const;
   bool TemplateLine(std::size_t node) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
@@ -1015,7 +1016,7 @@ void Page::Measure() {
         (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
       kind_[i] = Kind::kBlock;
     }
-    if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i))) {
+    if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i) || EditButtonOrNoteMark(i))) {
       dropped_[i] = true;
       continue;
     }
@@ -1537,6 +1538,23 @@ std::size_t Page::LeadBefore(std::size_t first) const {
 // picture, an author's name, or a date or time that is most of its line
 // ("<time>05:28 Uhr</time>", "<span class=date>27.01.2022</span>"); never
 // one inside a sentence.
+// Whether an element is a link, superscript or span holding only an
+// encyclopaedia's edit button or a note's mark: a few nodes of a few
+// bytes, looked at whole.
+bool Page::EditButtonOrNoteMark(std::size_t node) const {
+  const std::string_view name = tree_.Name(node);
+  if (name != "a" && name != "sup" && name != "span") return false;
+  const std::size_t end = tree_.End(node);
+  if (end - node > 6) return false;
+  std::string text;
+  for (std::size_t t = node + 1; t < end; ++t) {
+    if (!tree_.IsText(t)) continue;
+    text += tree_.Text(t);
+    if (text.size() > 32) return false;
+  }
+  return !text.empty() && zh::IsEditButtonOrNoteMark(LabelLower(CollapseSpaceImpl(text)));
+}
+
 bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 120) return false;
@@ -1826,6 +1844,11 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   // Links to the site's legal pages, back to a list, to related articles.
   if (link_share > 0.5f &&
       (among(kNoticeLabels) || IsBackLink(label) || OpensWithBoxLabelAndColon(label))) {
+    return true;
+  }
+  // Buttons set loose as links ("讨论 收藏 分享") by the Chinese pages' words.
+  if (link_share > 0.5f && !label.empty() && static_cast<unsigned char>(label[0]) >= 0xE3 &&
+      zh::IsFurnitureLine(label)) {
     return true;
   }
   // A credit's label alone keeps its colon ("Von:").
@@ -2293,7 +2316,7 @@ DocumentText Page::Extract() {
       break;
     }
   }
-  result.text = WithoutTitleLine(WithoutKickers(text, result.title), result.title);
+  result.text = WithoutTitleLine(WithoutKickers(WithoutRepeatedLead(text), result.title), result.title);
   return result;
 }
 

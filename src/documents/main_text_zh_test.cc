@@ -137,5 +137,25 @@ TEST(MainTextZhTest, ForumRepliesLeftOutByTheirFloors) {
   }
 }
 
+// An encyclopaedia's entry: its notices ("本词条缺少…", "此段落需要…"),
+// the buttons beside its title and headings ("编辑", "[编辑]"), the marks
+// of its notes and its references go; its section headings stay.
+TEST(MainTextZhTest, EncyclopaediaEntryWithoutNoticesAndButtons) {
+  const std::string para1 = "古桥始建于明万历十二年，原为木桥，清乾隆年间改建为石拱桥，民国时期曾两次遭洪水冲毁部分桥面。";
+  const std::string para2 = "古桥全长六十二米，宽五米，共有五孔，以当地青石砌筑，桥面两侧设有石栏杆，栏板上雕刻有花卉图案。";
+  const std::string page =
+      "<html><head><meta charset=\"utf-8\"><title>北川古桥_百科</title></head><body><div class=\"main\">"
+      "<h1>北川古桥</h1><a href=\"#\">编辑</a><a href=\"#\">讨论</a><a href=\"#\">收藏</a>"
+      "<div class=\"notice\">本词条缺少概述图，补充相关内容使词条更完整，赶紧来<a href=\"#\">编辑</a>吧！</div>"
+      "<div class=\"para-title\"><h2>历史沿革</h2><a class=\"edit\" href=\"#\">编辑</a></div>"
+      "<div class=\"para\">" + para1 + "<sup>[1]</sup></div>"
+      "<div class=\"notice\">此段落需要补充更多参考资料以供查证。请协助添加可靠来源。</div>"
+      "<h2>建筑特点<span class=\"editsection\">[<a href=\"#\">编辑</a>]</span></h2>"
+      "<div class=\"para\">" + para2 + "<sup>[2]</sup></div>"
+      "<div class=\"references\"><h2>参考资料</h2><ol><li>北川市志．地方志出版社，2010</li>"
+      "<li>古桥修缮工程竣工．北川日报，2020</li></ol></div></div></body></html>";
+  EXPECT_EQ(Article(page), "历史沿革\n" + para1 + "\n建筑特点\n" + para2);
+}
+
 }  // namespace
 }  // namespace quillet::documents
