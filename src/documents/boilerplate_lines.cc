@@ -437,17 +437,22 @@ std::string WithoutKickers(const std::string& text, std::string_view title) {
 namespace {
 
 // A summary's words without its label ("摘要：", "Summary:") and closing
-// ellipsis, folded as FoldedLine does.
-std::string FoldedSummary(std::string_view line) {
+// ellipsis, folded as FoldedLine does; marked tells whether it had either.
+std::string FoldedSummary(std::string_view line, bool* marked) {
+  *marked = false;
   for (std::string_view colon : {"\xEF\xBC\x9A", ":"}) {
     const std::size_t at = line.find(colon);
     if (at != std::string_view::npos && at <= 18) {
       line.remove_prefix(at + colon.size());
+      *marked = true;
       break;
     }
   }
   for (std::string_view end : {"\xE2\x80\xA6", "...", " "}) {
-    while (line.ends_with(end)) line.remove_suffix(end.size());
+    while (line.ends_with(end)) {
+      line.remove_suffix(end.size());
+      *marked = *marked || end != " ";
+    }
   }
   return FoldedLine(line);
 }
@@ -470,10 +475,14 @@ std::string WithoutRepeatedLead(const std::string& text) {
     return line;
   };
   for (std::size_t i = 0; i + 1 < lines; ++i) {
-    const std::string summary = FoldedSummary(line_at(i));
+    bool marked = false;
+    const std::string summary = FoldedSummary(line_at(i), &marked);
     if (summary.size() < 30) continue;
     for (std::size_t j = i + 1; j < lines && j <= i + 2; ++j) {
-      if (FoldedLine(line_at(j)).starts_with(summary)) {
+      // A paragraph set twice over, word for word, is the page's own
+      // doing: only a summary by its marks, or one the body goes beyond.
+      const std::string body = FoldedLine(line_at(j));
+      if (body.starts_with(summary) && (marked || body.size() > summary.size())) {
         return text.substr(0, starts[i]) + text.substr(starts[i + 1]);
       }
     }

@@ -52,7 +52,8 @@ std::string WithoutKickers(const std::string& text, std::string_view title);
 // line repeats from its start: templates set the lead apart as an
 // abstract ("摘要：…", "Summary: …", cut with an ellipsis or whole) above
 // the body that opens with it. Compared by letters and digits, after a
-// short label and its colon; summaries of fewer than 30 such bytes stay.
+// short label and its colon; summaries of fewer than 30 such bytes stay,
+// and so does a paragraph the page sets twice word for word.
 std::string WithoutRepeatedLead(const std::string& text);
 
 }  // namespace quillet::documents

@@ -105,8 +105,8 @@ TEST(BoilerplateLinesTest, KickersAboveTheHeadline) {
 }
 
 // An abstract above the body that the body's first paragraph repeats
-// goes, labelled or not, whole or cut with an ellipsis; one that says
-// something else, or is too short to tell, stays.
+// goes, by its label or ellipsis or as the body's opening; one that says
+// something else, is too short to tell, or a paragraph set twice, stays.
 TEST(BoilerplateLinesTest, AbstractRepeatedByTheFirstParagraph) {
   const std::string zh_lead = "12月10日，北川市首条跨江隧道顺利贯通，建成后过江车程将缩短至八分钟。";
   const std::string en_lead =
@@ -121,6 +121,7 @@ TEST(BoilerplateLinesTest, AbstractRepeatedByTheFirstParagraph) {
       {"导读：北川市出台新规，明年起老旧小区加装电梯可申请补贴。\n" + zh_lead,
        "导读：北川市出台新规，明年起老旧小区加装电梯可申请补贴。\n" + zh_lead},
       {"Ferry pier\nFerry pier reopens as the council votes", "Ferry pier\nFerry pier reopens as the council votes"},
+      {en_lead + "\n" + en_lead, en_lead + "\n" + en_lead},
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutRepeatedLead(c.text), c.expected) << c.text;
 }

@@ -1538,9 +1538,9 @@ std::size_t Page::LeadBefore(std::size_t first) const {
 // picture, an author's name, or a date or time that is most of its line
 // ("<time>05:28 Uhr</time>", "<span class=date>27.01.2022</span>"); never
 // one inside a sentence.
-// Whether an element is a link, superscript or span holding only an
-// encyclopaedia's edit button or a note's mark: a few nodes of a few
-// bytes, looked at whole.
+// Whether an element is a link, superscript or span holding only a
+// Chinese encyclopaedia's edit button or a note's mark after Chinese
+// text: a few nodes of a few bytes, looked at whole.
 bool Page::EditButtonOrNoteMark(std::size_t node) const {
   const std::string_view name = tree_.Name(node);
   if (name != "a" && name != "sup" && name != "span") return false;
@@ -1552,7 +1552,10 @@ bool Page::EditButtonOrNoteMark(std::size_t node) const {
     text += tree_.Text(t);
     if (text.size() > 32) return false;
   }
-  return !text.empty() && zh::IsEditButtonOrNoteMark(LabelLower(CollapseSpaceImpl(text)));
+  const bool after_han = node > 0 && tree_.IsText(node - 1) && !tree_.Text(node - 1).empty() &&
+                        static_cast<unsigned char>(tree_.Text(node - 1).back()) >= 0x80;
+  return !text.empty() &&
+         zh::IsEditButtonOrNoteMark(LabelLower(CollapseSpaceImpl(text)), after_han);
 }
 
 bool Page::InlineBoilerplate(std::size_t node) const {

@@ -110,7 +110,7 @@ constexpr char kBoxLabels[] =
 
 // An encyclopaedia's buttons to edit a section, set beside its heading.
 constexpr char kEditButtons[] =
-    "编辑,編輯,编辑本段,[编辑],[編輯],修改,edit,[edit],[ edit ],edit source,[edit source]";
+    "编辑,編輯,编辑本段,[编辑],[編輯],[ 编辑 ],修改";
 
 // Contact lines' labels in a site's notices, which an article names too.
 constexpr char kContactMarks[] =
@@ -295,9 +295,9 @@ bool IsFurnitureLine(std::string_view label, bool table_cell) {
 
 bool IsBoxLabel(std::string_view label) { return Among(kBoxLabels, label); }
 
-bool IsEditButtonOrNoteMark(std::string_view text) {
+bool IsEditButtonOrNoteMark(std::string_view text, bool after_han) {
   if (text.size() < 3 || text.size() > 24) return false;
-  if (text.front() == '[' && text.back() == ']' && text.size() <= 6) {
+  if (after_han && text.front() == '[' && text.back() == ']' && text.size() <= 6) {
     const string_view inside = text.substr(1, text.size() - 2);
     return Digits(inside, 0) == inside.size();
   }

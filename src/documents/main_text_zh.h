@@ -27,9 +27,11 @@ bool IsFurnitureLine(std::string_view label, bool table_cell = false);
 bool IsBoxLabel(std::string_view label);
 
 // Whether a link's or a superscript's whole text (collapsed, ASCII in
-// lower case) is an encyclopaedia's button to edit a section ("编辑",
-// "[edit]") or a mark of a note ("[3]"): neither is read.
-bool IsEditButtonOrNoteMark(std::string_view text);
+// lower case) is a Chinese encyclopaedia's button to edit a section
+// ("编辑", "[编辑]") or, set after Chinese text (after_han), a mark of a
+// note ("[3]"): neither is read there. English pages' "[edit]" and "[3]"
+// are left as readers copy them.
+bool IsEditButtonOrNoteMark(std::string_view text, bool after_han);
 
 // Whether a short text is the floor number of a reply in a forum's thread
 // ("2#", "#3", "5楼", "第12楼"): the first floor is the post itself.
