@@ -436,11 +436,11 @@ std::string WithoutKickers(const std::string& text, std::string_view title) {
 
 namespace {
 
-// A summary's words without its label ("摘要：", "Summary:") and closing
+// A summary's words without its label ("摘要：", "【摘要】", "Summary:") and closing
 // ellipsis, folded as FoldedLine does; marked tells whether it had either.
 std::string FoldedSummary(std::string_view line, bool* marked) {
   *marked = false;
-  for (std::string_view colon : {"\xEF\xBC\x9A", ":"}) {
+  for (std::string_view colon : {"\xEF\xBC\x9A", ":", "\xE3\x80\x91"}) {  // ：, :, 】
     const std::size_t at = line.find(colon);
     if (at != std::string_view::npos && at <= 18) {
       line.remove_prefix(at + colon.size());

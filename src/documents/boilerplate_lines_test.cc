@@ -122,6 +122,7 @@ TEST(BoilerplateLinesTest, AbstractRepeatedByTheFirstParagraph) {
        "导读：北川市出台新规，明年起老旧小区加装电梯可申请补贴。\n" + zh_lead},
       {"Ferry pier\nFerry pier reopens as the council votes", "Ferry pier\nFerry pier reopens as the council votes"},
       {en_lead + "\n" + en_lead, en_lead + "\n" + en_lead},
+      {"【摘要】12月10日，北川市首条跨江隧道顺利贯通，建成后过江车程……\n" + zh_lead, zh_lead},
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutRepeatedLead(c.text), c.expected) << c.text;
 }

@@ -914,6 +914,11 @@ class Page {
   bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
   bool EditButtonOrNoteMark(std::size_t node) const;
+  bool CaptionUnderPicture(std::size_t node) const;
+  bool HeadingWithButtons(std::size_t node) const;
+  bool PictureOnly(std::size_t node) const;
+  bool Centred(std::size_t node) const;
+  bool TableOfParticulars(std::size_t node) const;
   bool TemplateLine(std::size_t node) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
@@ -1558,6 +1563,77 @@ bool Page::EditButtonOrNoteMark(std::size_t node) const {
          zh::IsEditButtonOrNoteMark(LabelLower(CollapseSpaceImpl(text)), after_han);
 }
 
+// Whether a short centred block (align or style) of no sentence is set
+// right under a block that holds only a picture, and neither a picture
+// nor another centred block follows it: Chinese pages caption their
+// pictures so, with no class to say it. One line, in Chinese.
+bool Page::CaptionUnderPicture(std::size_t node) const {
+  if (weight_[node] == 0 || !IsBlockKind(kind_[node]) || node < 2) return false;
+  if (!Centred(node)) return false;
+  // The block before: the element ending right before this one.
+  const std::size_t parent = tree_.nodes[node].parent;
+  std::size_t before = node - 1;
+  if (tree_.IsText(before) && weight_[before] == 0 && before > parent + 1) --before;
+  if (before == parent) return false;
+  while (tree_.nodes[before].parent != parent) before = tree_.nodes[before].parent;
+  if (!PictureOnly(before)) return false;
+  // A photo blog's lines between its pictures, centred one after another,
+  // are its text.
+  std::size_t after = tree_.End(node);
+  if (after < tree_.End(parent) && tree_.IsText(after) && weight_[after] == 0) ++after;
+  if (after < tree_.End(parent) && (PictureOnly(after) || Centred(after))) return false;
+  // One line of Chinese, not lines of details ("Pullover: …<br>Rock: …").
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (kind_[i] == Kind::kBreak) return false;
+  }
+  return HoldsHan(node) && !zh::EndsAsSentence(NodeText(node));
+}
+
+// Whether an element is centred by its align or style.
+bool Page::Centred(std::size_t node) const {
+  if (tree_.IsText(node)) return false;
+  return AsciiLower(tree_.Attr(node, "align")) == "center" ||
+         Contains(AsciiLower(tree_.Attr(node, "style")), "center");
+}
+
+// Whether an element is a picture alone: no text, a few nodes, an <img>.
+bool Page::PictureOnly(std::size_t node) const {
+  if (tree_.IsText(node) || weight_[node] != 0 || tree_.End(node) - node > 8) return false;
+  for (std::size_t i = node; i < tree_.End(node); ++i) {
+    if (!tree_.IsText(i) && tree_.Name(i) == "img") return true;
+  }
+  return false;
+}
+
+// Whether a small box's text outside links is one heading among its
+// children, the links a few short buttons beside it.
+bool Page::HeadingWithButtons(std::size_t node) const {
+  if (weight_[node] > 200 || link_weight_[node] == 0) return false;
+  for (std::size_t c = tree_.FirstChild(node); c < tree_.End(node); c = tree_.End(c)) {
+    if (!tree_.IsText(c) && kind_[c] == Kind::kHeading && !dropped_[c]) {
+      return weight_[c] > 0 && link_weight_[c] == 0 &&
+             weight_[c] + link_weight_[node] == weight_[node];
+    }
+  }
+  return false;
+}
+
+// Whether a small table labels an article's particulars: two of its
+// cells at least, and a quarter of them, are such labels.
+bool Page::TableOfParticulars(std::size_t node) const {
+  if (tree_.End(node) - node > 120) return false;
+  int cells = 0;
+  int labels = 0;
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (tree_.IsText(i)) continue;
+    const std::string_view name = tree_.Name(i);
+    if (name != "td" && name != "th") continue;
+    ++cells;
+    if (weight_[i] <= 30 && zh::IsParticularsLabel(NodeText(i))) ++labels;
+  }
+  return labels >= 2 && 4 * labels >= cells;
+}
+
 bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 120) return false;
@@ -1724,6 +1800,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // A picture's caption and credit describe the picture, not the story.
   if (tree_.Name(node) == "figcaption") return true;
   if (weight_[node] <= 400 && IsCaptionOrCredit(tree_, node)) return true;
+  if (weight_[node] <= 120 && CaptionUnderPicture(node)) return true;
+  if (weight_[node] <= 600 && tree_.Name(node) == "table" && TableOfParticulars(node)) return true;
   const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
@@ -1772,6 +1850,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
       name == "dt" || kind_[node] == Kind::kPre || name == "blockquote") {
     return links > 0.75f && weight < 400;
   }
+  // A heading with its buttons beside it ("编辑", "播报") is a heading.
+  if (link_weight_[node] <= 18 && HeadingWithButtons(node)) return false;
   // Containers: lists of links, and small link-heavy boxes.
   if (links > 0.5f) return true;
 

@@ -33,6 +33,15 @@ bool IsBoxLabel(std::string_view label);
 // are left as readers copy them.
 bool IsEditButtonOrNoteMark(std::string_view text, bool after_han);
 
+// Whether a text ends as a sentence or a quotation does (。！？.!? or a
+// closing quote or bracket).
+bool EndsAsSentence(std::string_view text);
+
+// Whether a table cell's text (as IsFurnitureLine reads it, a closing
+// colon allowed) labels an article's particulars: its index number,
+// issuing office, dates, source ("索引号", "发文机关：", "發布單位").
+bool IsParticularsLabel(std::string_view label);
+
 // Whether a short text is the floor number of a reply in a forum's thread
 // ("2#", "#3", "5楼", "第12楼"): the first floor is the post itself.
 bool IsReplyFloor(std::string_view text);
