@@ -2069,6 +2069,23 @@ std::string InLines(std::string_view text) {
 constexpr std::size_t kShortArticle = 500;
 // Below this weight the page has next to no text of its own.
 constexpr std::size_t kTinyArticle = 100;
+// Below this weight the markup's article is a placeholder ("内容加载中，
+// 请稍候…", "Loading article…") at most.
+constexpr std::size_t kPlaceholder = 48;
+
+// Whether a text holds the opening of another's longest line (by letters
+// and digits, its first 30 bytes): the same article, more of it.
+bool RepeatsLongestLine(std::string_view text, std::string_view other) {
+  std::string_view longest;
+  for (std::size_t from = 0; from < other.size();) {
+    std::size_t end = other.find('\n', from);
+    if (end == std::string_view::npos) end = other.size();
+    if (end - from > longest.size()) longest = other.substr(from, end - from);
+    from = end + 1;
+  }
+  const std::string opening = LettersAndDigits(longest).substr(0, 30);
+  return !opening.empty() && LettersAndDigits(text).find(opening) != std::string::npos;
+}
 
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
@@ -2377,11 +2394,13 @@ DocumentText Page::Extract() {
       weight = Weight(text);
     }
   }
-  // Else the state the page's scripts render from (a placeholder,
-  // "加载中...", is all the markup shows).
+  // Else the state the page's scripts render from: when the markup shows
+  // a placeholder ("加载中...") or the opening of the same article, never
+  // for a short article of its own beside a state of other items.
   if (weight < kShortArticle) {
     std::string data = ScriptStateArticleText(tree_);
-    if (Weight(data) >= 2 * weight + 200) {
+    if (Weight(data) >= 2 * weight + 200 &&
+        (weight < kPlaceholder || RepeatsLongestLine(data, text))) {
       text = InLines(data);
       weight = Weight(text);
     }

@@ -109,6 +109,14 @@ TEST(ScriptStateTest, StateStandsInOnlyForAMissingArticle) {
   }
   const std::string page = "<html><body><article>" + body + "</article>" + state + "</body></html>";
   EXPECT_EQ(Article(page).find("budget"), std::string::npos);
+  // A short item of its own (a flash) beside a state of other items.
+  const std::string flash =
+      "<html><body><div class=\"flash\"><p>北川银行公告，拟发行不超过五十亿元二级资本债券。</p></div>"
+      "<script>window.__STATE__={\"list\":[{\"content\":\"央行今日开展两千亿元逆回购操作，中标利率持平。"
+      "沪指震荡走高，券商板块拉升，成交额较昨日放大。\"},{\"content\":\"北川市出台支持民营经济发展十条措施，"
+      "涉及融资、用地、人才等方面。国际油价小幅上涨，布伦特原油报每桶七十美元。\"},{\"content\":\"北川港集装箱"
+      "吞吐量创新高，同比增长一成，外贸航线新增三条。\"}]};</script></body></html>";
+  EXPECT_EQ(Article(flash), "北川银行公告，拟发行不超过五十亿元二级资本债券。");
 
   EXPECT_EQ(ArticleTextOfScript(R"(window.cfg = {"api": "https://example.com/v1/items?id=1&b=2",)"
                                 R"( "names": ["Ann", "Bob", "Cy"], "theme": "dark"};)", false),
