@@ -3,8 +3,9 @@
 // 编辑：… 浏览次数：…", a picture's credit "记者 某某 摄", a prompt to scan
 // a code or download the app, an original title), the labels of the boxes
 // beside it (滚动快讯, 热点推荐, 相關新聞), a forum's reply by its floor
-// number ("2#", "5楼"), and contact lines that need a number to be a
-// site's notice. Tables of words and a few byte comparisons: each test is
+// number ("2#", "5楼"), contact lines that need a number to be a
+// site's notice, an encyclopaedia's notices and edit buttons ("本词条…",
+// "[编辑]") and the labels of a table of particulars ("索引号"). Tables of words and a few byte comparisons: each test is
 // linear in the line it reads, and only short lines are read.
 
 #ifndef QUILLET_DOCUMENTS_MAIN_TEXT_ZH_H_
