@@ -14,9 +14,10 @@ Sets: the development set (../shared/extraction-dev/pages.tar.xz, unpacked
 into a temporary folder, never into the repository), split into the pages
 tuned on and about 30 held out (chosen by a hash of the name, fixed), and
 the Chinese news pages of bench/extraction-zh/ (NAME.html with NAME.txt),
-and the varied Chinese pages of bench/extraction-zh/varied/, split the
-same way into the pages tuned on and a third kept aside (by a hash of the
-name, as make_pages.py there prints them), scored only as a last check.
+and the varied Chinese pages of bench/extraction-zh/varied/ and varied2/.
+Each batch had a third kept aside (by a hash of the name, as make_pages.py
+there prints them), scored only as a last check; the first batch's third
+has been tuned on since, the second's is still kept aside.
 
   bench/extraction_f1.py [--cli build/bin/quillet-cli] [--dev TARBALL] [--list]
 """
@@ -63,9 +64,11 @@ def score(extracted, expected):
     return precision, common / n_want
 
 
-def kept_aside(name):
-    """About a third of the varied Chinese pages, never tuned on."""
-    return int(hashlib.sha1(("aside:" + name).encode()).hexdigest(), 16) % 3 == 0
+def kept_aside(name, batch=1):
+    """About a third of a batch of varied Chinese pages, kept out of tuning
+    until scored once (the first batch's third has been tuned on since)."""
+    salt = "aside:" if batch == 1 else f"aside{batch}:"
+    return int(hashlib.sha1((salt + name).encode()).hexdigest(), 16) % 3 == 0
 
 
 def held_out(name):
@@ -204,7 +207,9 @@ def main():
     parser.add_argument("--zh", default=ZH)
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     parser.add_argument("--only", help="only the pages of this set: tuned, held-out, zh, "
-                        "varied (the varied Chinese pages tuned on) or varied-aside")
+                        "varied (the first batch of varied Chinese pages, all tuned on), "
+                        "varied-aside (its third once kept aside), varied2 (the second "
+                        "batch's pages tuned on) or varied2-aside")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         if os.path.exists(args.dev):
@@ -225,14 +230,21 @@ def main():
         if args.only in (None, "zh"):
             report("news pages (ours)" if args.zh != ZH else "Chinese news pages (ours)",
                    load_set(args.zh), args.cli, args.list)
-        # A folder of other pages given with --zh may have no varied part.
+        # A folder of other pages given with --zh may have no varied parts.
         varied_folder = os.path.join(args.zh, "varied")
         varied = load_set(varied_folder) if os.path.isdir(varied_folder) else []
         if args.only in (None, "varied"):
-            report("varied Chinese, tuned on", [p for p in varied if not kept_aside(p[0])],
-                   args.cli, args.list)
+            report("varied Chinese, 1st batch", varied, args.cli, args.list)
         if args.only in (None, "varied-aside"):
-            report("varied Chinese, kept aside", [p for p in varied if kept_aside(p[0])],
+            report("  of which once kept aside", [p for p in varied if kept_aside(p[0])],
+                   args.cli, args.list)
+        second_folder = os.path.join(args.zh, "varied2")
+        second = load_set(second_folder) if os.path.isdir(second_folder) else []
+        if args.only in (None, "varied2"):
+            report("varied Chinese 2, tuned on", [p for p in second if not kept_aside(p[0], 2)],
+                   args.cli, args.list)
+        if args.only in (None, "varied2-aside"):
+            report("varied Chinese 2, kept aside", [p for p in second if kept_aside(p[0], 2)],
                    args.cli, args.list)
     if args.only is None:
         timing(args.cli)

@@ -477,6 +477,62 @@ std::string WithoutKickers(const std::string& text, std::string_view title) {
   return text;
 }
 
+namespace {
+
+// A summary's words without its label ("摘要：", "【摘要】", "Summary:") and closing
+// ellipsis, folded as FoldedLine does; marked tells whether it had either.
+std::string FoldedSummary(std::string_view line, bool* marked) {
+  *marked = false;
+  for (std::string_view colon : {"\xEF\xBC\x9A", ":", "\xE3\x80\x91"}) {  // ：, :, 】
+    const std::size_t at = line.find(colon);
+    if (at != std::string_view::npos && at <= 18) {
+      line.remove_prefix(at + colon.size());
+      *marked = true;
+      break;
+    }
+  }
+  for (std::string_view end : {"\xE2\x80\xA6", "...", " "}) {
+    while (line.ends_with(end)) {
+      line.remove_suffix(end.size());
+      *marked = *marked || end != " ";
+    }
+  }
+  return FoldedLine(line);
+}
+
+}  // namespace
+
+std::string WithoutRepeatedLead(const std::string& text) {
+  constexpr std::size_t kLines = 5;
+  std::size_t starts[kLines + 1];
+  std::size_t lines = 0;
+  for (std::size_t from = 0; lines < kLines && from < text.size(); ++lines) {
+    starts[lines] = from;
+    const std::size_t end = text.find('\n', from);
+    from = end == std::string::npos ? text.size() : end + 1;
+    starts[lines + 1] = from;
+  }
+  const auto line_at = [&](std::size_t i) {
+    std::string_view line = std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
+    if (line.ends_with("\n")) line.remove_suffix(1);
+    return line;
+  };
+  for (std::size_t i = 0; i + 1 < lines; ++i) {
+    bool marked = false;
+    const std::string summary = FoldedSummary(line_at(i), &marked);
+    if (summary.size() < 30) continue;
+    for (std::size_t j = i + 1; j < lines && j <= i + 2; ++j) {
+      // A paragraph set twice over, word for word, is the page's own
+      // doing: only a summary by its marks, or one the body goes beyond.
+      const std::string body = FoldedLine(line_at(j));
+      if (body.starts_with(summary) && (marked || body.size() > summary.size())) {
+        return text.substr(0, starts[i]) + text.substr(starts[i + 1]);
+      }
+    }
+  }
+  return text;
+}
+
 bool MayBeBoilerplateParagraph(std::string_view opening, bool holds_marks, bool sentences) {
   if (holds_marks) return true;
   const std::size_t at = opening.find_first_not_of(" \t\r\n*([");

@@ -48,6 +48,14 @@ inline constexpr std::string_view kPromptMarks[] = {"ewsletter", "nbox", "ollow"
 // lines. Else text as it is.
 std::string WithoutKickers(const std::string& text, std::string_view title);
 
+// text (lines) without a summary among its first lines that a following
+// line repeats from its start: templates set the lead apart as an
+// abstract ("摘要：…", "Summary: …", cut with an ellipsis or whole) above
+// the body that opens with it. Compared by letters and digits, after a
+// short label and its colon; summaries of fewer than 30 such bytes stay,
+// and so does a paragraph the page sets twice word for word.
+std::string WithoutRepeatedLead(const std::string& text);
+
 }  // namespace quillet::documents
 
 #endif  // QUILLET_DOCUMENTS_BOILERPLATE_LINES_H_

@@ -112,6 +112,29 @@ TEST(BoilerplateLinesTest, KickersAboveTheHeadline) {
   EXPECT_EQ(WithoutKickers(far, title), far);
 }
 
+// An abstract above the body that the body's first paragraph repeats
+// goes, by its label or ellipsis or as the body's opening; one that says
+// something else, is too short to tell, or a paragraph set twice, stays.
+TEST(BoilerplateLinesTest, AbstractRepeatedByTheFirstParagraph) {
+  const std::string zh_lead = "12月10日，北川市首条跨江隧道顺利贯通，建成后过江车程将缩短至八分钟。";
+  const std::string en_lead =
+      "The council voted on Tuesday to reopen the old ferry pier, closed since the storm.";
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {"摘要：" + zh_lead + "\n" + zh_lead + "\n隧道采用盾构法施工。", zh_lead + "\n隧道采用盾构法施工。"},
+      {"Summary: The council voted on Tuesday to reopen the old ferry…\nPhoto: the pier\n" + en_lead,
+       "Photo: the pier\n" + en_lead},
+      {"导读：北川市出台新规，明年起老旧小区加装电梯可申请补贴。\n" + zh_lead,
+       "导读：北川市出台新规，明年起老旧小区加装电梯可申请补贴。\n" + zh_lead},
+      {"Ferry pier\nFerry pier reopens as the council votes", "Ferry pier\nFerry pier reopens as the council votes"},
+      {en_lead + "\n" + en_lead, en_lead + "\n" + en_lead},
+      {"【摘要】12月10日，北川市首条跨江隧道顺利贯通，建成后过江车程……\n" + zh_lead, zh_lead},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutRepeatedLead(c.text), c.expected) << c.text;
+}
+
 // A story page as a newsroom's template makes it: a kicker, a byline with
 // a job title, a dateline, counts, a newsletter's insert, a teaser and an
 // advertisement's label between paragraphs, and after the story a note of

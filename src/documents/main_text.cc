@@ -18,6 +18,7 @@
 #include "documents/main_text_zh.h"
 #include "documents/word_filter.h"
 #include "documents/metadata.h"
+#include "documents/script_state.h"
 
 namespace quillet::documents {
 
@@ -917,6 +918,12 @@ class Page {
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
+  bool EditButtonOrNoteMark(std::size_t node) const;
+  bool CaptionUnderPicture(std::size_t node) const;
+  bool HeadingWithButtons(std::size_t node) const;
+  bool PictureOnly(std::size_t node) const;
+  bool Centred(std::size_t node) const;
+  bool TableOfParticulars(std::size_t node) const;
   bool TemplateLine(std::size_t node) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
@@ -1022,7 +1029,7 @@ void Page::Measure() {
         (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
       kind_[i] = Kind::kBlock;
     }
-    if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i))) {
+    if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i) || EditButtonOrNoteMark(i))) {
       dropped_[i] = true;
       continue;
     }
@@ -1553,6 +1560,97 @@ std::size_t Page::LeadBefore(std::size_t first) const {
 // picture, an author's name, or a date or time that is most of its line
 // ("<time>05:28 Uhr</time>", "<span class=date>27.01.2022</span>"); never
 // one inside a sentence.
+// Whether an element is a link, superscript or span holding only a
+// Chinese encyclopaedia's edit button or a note's mark after Chinese
+// text: a few nodes of a few bytes, looked at whole.
+bool Page::EditButtonOrNoteMark(std::size_t node) const {
+  const std::string_view name = tree_.Name(node);
+  if (name != "a" && name != "sup" && name != "span") return false;
+  const std::size_t end = tree_.End(node);
+  if (end - node > 6) return false;
+  std::string text;
+  for (std::size_t t = node + 1; t < end; ++t) {
+    if (!tree_.IsText(t)) continue;
+    text += tree_.Text(t);
+    if (text.size() > 32) return false;
+  }
+  const bool after_han = node > 0 && tree_.IsText(node - 1) && !tree_.Text(node - 1).empty() &&
+                        static_cast<unsigned char>(tree_.Text(node - 1).back()) >= 0x80;
+  return !text.empty() &&
+         zh::IsEditButtonOrNoteMark(LabelLower(CollapseSpaceImpl(text)), after_han);
+}
+
+// Whether a short centred block (align or style) of no sentence is set
+// right under a block that holds only a picture, and neither a picture
+// nor another centred block follows it: Chinese pages caption their
+// pictures so, with no class to say it. One line, in Chinese.
+bool Page::CaptionUnderPicture(std::size_t node) const {
+  if (weight_[node] == 0 || !IsBlockKind(kind_[node]) || node < 2) return false;
+  if (!Centred(node)) return false;
+  // The block before: the element ending right before this one.
+  const std::size_t parent = tree_.nodes[node].parent;
+  std::size_t before = node - 1;
+  if (tree_.IsText(before) && weight_[before] == 0 && before > parent + 1) --before;
+  if (before == parent) return false;
+  while (tree_.nodes[before].parent != parent) before = tree_.nodes[before].parent;
+  if (!PictureOnly(before)) return false;
+  // A photo blog's lines between its pictures, centred one after another,
+  // are its text.
+  std::size_t after = tree_.End(node);
+  if (after < tree_.End(parent) && tree_.IsText(after) && weight_[after] == 0) ++after;
+  if (after < tree_.End(parent) && (PictureOnly(after) || Centred(after))) return false;
+  // One line of Chinese, not lines of details ("Pullover: …<br>Rock: …").
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (kind_[i] == Kind::kBreak) return false;
+  }
+  return HoldsHan(node) && !zh::EndsAsSentence(NodeText(node));
+}
+
+// Whether an element is centred by its align or style.
+bool Page::Centred(std::size_t node) const {
+  if (tree_.IsText(node)) return false;
+  return AsciiLower(tree_.Attr(node, "align")) == "center" ||
+         Contains(AsciiLower(tree_.Attr(node, "style")), "center");
+}
+
+// Whether an element is a picture alone: no text, a few nodes, an <img>.
+bool Page::PictureOnly(std::size_t node) const {
+  if (tree_.IsText(node) || weight_[node] != 0 || tree_.End(node) - node > 8) return false;
+  for (std::size_t i = node; i < tree_.End(node); ++i) {
+    if (!tree_.IsText(i) && tree_.Name(i) == "img") return true;
+  }
+  return false;
+}
+
+// Whether a small box's text outside links is one heading among its
+// children, the links a few short buttons beside it.
+bool Page::HeadingWithButtons(std::size_t node) const {
+  if (weight_[node] > 200 || link_weight_[node] == 0) return false;
+  for (std::size_t c = tree_.FirstChild(node); c < tree_.End(node); c = tree_.End(c)) {
+    if (!tree_.IsText(c) && kind_[c] == Kind::kHeading && !dropped_[c]) {
+      return weight_[c] > 0 && link_weight_[c] == 0 &&
+             weight_[c] + link_weight_[node] == weight_[node];
+    }
+  }
+  return false;
+}
+
+// Whether a small table labels an article's particulars: two of its
+// cells at least, and a quarter of them, are such labels.
+bool Page::TableOfParticulars(std::size_t node) const {
+  if (tree_.End(node) - node > 120) return false;
+  int cells = 0;
+  int labels = 0;
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (tree_.IsText(i)) continue;
+    const std::string_view name = tree_.Name(i);
+    if (name != "td" && name != "th") continue;
+    ++cells;
+    if (weight_[i] <= 30 && zh::IsParticularsLabel(NodeText(i))) ++labels;
+  }
+  return labels >= 2 && 4 * labels >= cells;
+}
+
 bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 120) return false;
@@ -1739,6 +1837,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // A picture's caption and credit describe the picture, not the story.
   if (tree_.Name(node) == "figcaption") return true;
   if (weight_[node] <= 400 && IsCaptionOrCredit(tree_, node)) return true;
+  if (weight_[node] <= 120 && CaptionUnderPicture(node)) return true;
+  if (weight_[node] <= 600 && tree_.Name(node) == "table" && TableOfParticulars(node)) return true;
   const int hint = HintOf(node);
   const std::uint32_t weight = weight_[node];
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
@@ -1787,6 +1887,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
       name == "dt" || kind_[node] == Kind::kPre || name == "blockquote") {
     return links > 0.75f && weight < 400;
   }
+  // A heading with its buttons beside it ("编辑", "播报") is a heading.
+  if (link_weight_[node] <= 18 && HeadingWithButtons(node)) return false;
   // Containers: lists of links, and small link-heavy boxes.
   if (links > 0.5f) return true;
 
@@ -1864,6 +1966,11 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   // Links to the site's legal pages, back to a list, to related articles.
   if (link_share > 0.5f &&
       (among(kNoticeLabels) || IsBackLink(label) || OpensWithBoxLabelAndColon(label))) {
+    return true;
+  }
+  // Buttons set loose as links ("讨论 收藏 分享") by the Chinese pages' words.
+  if (link_share > 0.5f && !label.empty() && static_cast<unsigned char>(label[0]) >= 0xE3 &&
+      zh::IsFurnitureLine(label)) {
     return true;
   }
   // A credit's label alone keeps its colon ("Von:").
@@ -2001,6 +2108,23 @@ std::string InLines(std::string_view text) {
 constexpr std::size_t kShortArticle = 500;
 // Below this weight the page has next to no text of its own.
 constexpr std::size_t kTinyArticle = 100;
+// Below this weight the markup's article is a placeholder ("内容加载中，
+// 请稍候…", "Loading article…") at most.
+constexpr std::size_t kPlaceholder = 48;
+
+// Whether a text holds the opening of another's longest line (by letters
+// and digits, its first 30 bytes): the same article, more of it.
+bool RepeatsLongestLine(std::string_view text, std::string_view other) {
+  std::string_view longest;
+  for (std::size_t from = 0; from < other.size();) {
+    std::size_t end = other.find('\n', from);
+    if (end == std::string_view::npos) end = other.size();
+    if (end - from > longest.size()) longest = other.substr(from, end - from);
+    from = end + 1;
+  }
+  const std::string opening = LettersAndDigits(longest).substr(0, 30);
+  return !opening.empty() && LettersAndDigits(text).find(opening) != std::string::npos;
+}
 
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
@@ -2309,6 +2433,17 @@ DocumentText Page::Extract() {
       weight = Weight(text);
     }
   }
+  // Else the state the page's scripts render from: when the markup shows
+  // a placeholder ("加载中...") or the opening of the same article, never
+  // for a short article of its own beside a state of other items.
+  if (weight < kShortArticle) {
+    std::string data = ScriptStateArticleText(tree_);
+    if (Weight(data) >= 2 * weight + 200 &&
+        (weight < kPlaceholder || RepeatsLongestLine(data, text))) {
+      text = InLines(data);
+      weight = Weight(text);
+    }
+  }
   // A page of next to no text (a photo's page, a list of links): its
   // description is what it says, read first.
   if (weight < kTinyArticle) {
@@ -2322,8 +2457,9 @@ DocumentText Page::Extract() {
       break;
     }
   }
-  result.text = WithoutHeadline(WithoutTitleLine(WithoutKickers(text, result.title), result.title),
-                                Headlines());
+  result.text = WithoutHeadline(
+      WithoutTitleLine(WithoutKickers(WithoutRepeatedLead(text), result.title), result.title),
+      Headlines());
   return result;
 }
 

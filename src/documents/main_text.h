@@ -20,7 +20,8 @@
 // reopen its box (the same element and class after an insert) join it, and so do a recipe's ingredients and a lead the page's
 // description repeats. When the article so found is short, a <noscript>
 // copy or the article body of the page's JSON-LD is read instead (see
-// JsonLdArticleText). Inside, what is hidden,
+// JsonLdArticleText), or, when the markup shows a placeholder, the state
+// its scripts render from (script_state.h). Inside, what is hidden,
 // scripts and styles, forms' controls, and elements whose hints or link
 // density say menu, share buttons, comments, related links or footer are
 // left out (long running text with few links is kept whatever its box is

@@ -48,7 +48,9 @@ constexpr char kStarts[] =
     "本文转载自,转载自,本文来自,本文系,本文仅代表,本文为,"
     "本文由,声明：,声明:,風險提示,风险提示,特别声明,图｜,图|,"
     "图/,图：,图丨,图为,圖為,图片：,上图,下图,左图,右图,"
-    "本期编辑,點我,按我,點此,点此,立即下载,立即下載";
+    "本期编辑,點我,按我,點此,点此,立即下载,立即下載,"
+    "本词条,此词条,本条目,此条目,本條目,此條目,此段落需要,"
+    "本段落需要,此章节需要,此章節需要";
 
 // How bylines open that name their reporters without a colon ("本报记者
 // 张三 通讯员 李四"), read only in a line of no clause, since articles
@@ -63,20 +65,20 @@ constexpr char kPromptWords[] =
     "扫码,二维码,下载客户端,下载app,打开app,下載app,下載客戶端,"
     "開啟app,訂閱電子報,關注我們,关注我们,点个在看,点亮在看,"
     "仅代表作者,不代表本,不构成投资建议,风险自负,风险自担,"
-    "仅供参考";
+    "仅供参考,“在看”";
 
 // How a picture's credit ends: the photographer's "摄", the agency's or
 // the reader's picture.
 constexpr char kCreditEnds[] =
     "摄,攝,供图,供圖,资料图,资料图片,资料照,資料照,资料照片,"
     "网络图片,图源网络,图片来源网络,来源网络,视频截图,"
-    "视频截屏";
+    "视频截屏,供稿";
 
 // Words whose run alone makes a line of buttons: print, close, share,
 // the size of the type, the pages before and after.
 constexpr char kButtonWords[] =
     "阅读,转载,点赞,赞,回复,引用,顶,踩,在看,浏览,打印本页,打印此文,打印文章,打印,关闭窗口,关闭本页,关闭,"
-    "返回顶部,返回列表,返回,收藏本文,收藏,分享到,分享至,分享,"
+    "返回顶部,返回列表,返回,收藏本文,收藏,分享到,分享至,分享,讨论,討論,播报,"
     "我要纠错,纠错,举报,我要评论,评论,字号,字体,放大,缩小,"
     "默认,大,中,小,上一篇,下一篇,上一页,下一页,首页,尾页,"
     "上一张,下一张,复制链接,朋友圈,微信,微博,qq空间,qq,列印,"
@@ -103,7 +105,21 @@ constexpr char kBoxLabels[] =
     "熱門評論,最新評論,評論,留言,喜欢此内容的人还喜欢,"
     "你可能感兴趣,您可能感兴趣,您可能感兴趣的文章,"
     "大家还在看,热门标签,更多评论,热门科普,热门问答,"
-    "热门视频,热门图集";
+    "热门视频,热门图集,参考资料,參考資料,参考文献,參考文獻,"
+    "参考来源,外部链接,外部連結";
+
+// Labels of a table of an article's particulars, set before it on
+// government sites (索引号, 发文机关, 成文日期) and news sites (發布單位).
+constexpr char kParticularsLabels[] =
+    "索引号,索引號,主题分类,主題分類,发文机关,發文機關,发布机构,發布機構,"
+    "发布机关,發布機關,成文日期,发文日期,发布日期,發布日期,公开日期,"
+    "公開日期,发文字号,發文字號,文号,文號,发布单位,發布單位,来源,來源,"
+    "信息来源,資料來源,发布时间,發布時間,更新日期,更新時間,"
+    "主题词,主題詞,有效性,体裁分类,公开方式,公开范围";
+
+// An encyclopaedia's buttons to edit a section, set beside its heading.
+constexpr char kEditButtons[] =
+    "编辑,編輯,编辑本段,[编辑],[編輯],[ 编辑 ],修改";
 
 // Contact lines' labels in a site's notices, which an article names too.
 constexpr char kContactMarks[] =
@@ -287,6 +303,28 @@ bool IsFurnitureLine(std::string_view label, bool table_cell) {
 }
 
 bool IsBoxLabel(std::string_view label) { return Among(kBoxLabels, label); }
+
+bool EndsAsSentence(std::string_view text) {
+  while (text.ends_with(" ")) text.remove_suffix(1);
+  return EndsSentence(text) || !FirstMatch("”,\",）,)", text, Match::kEnd).empty();
+}
+
+bool IsParticularsLabel(std::string_view label) {
+  string_view s = label;
+  while (!FirstMatch("：,:, ", s, Match::kEnd).empty()) {
+    s.remove_suffix(FirstMatch("：,:, ", s, Match::kEnd).size());
+  }
+  return Among(kParticularsLabels, s);
+}
+
+bool IsEditButtonOrNoteMark(std::string_view text, bool after_han) {
+  if (text.size() < 3 || text.size() > 24) return false;
+  if (after_han && text.front() == '[' && text.back() == ']' && text.size() <= 6) {
+    const string_view inside = text.substr(1, text.size() - 2);
+    return Digits(inside, 0) == inside.size();
+  }
+  return Among(kEditButtons, text);
+}
 
 bool IsNoticeLabel(std::string_view label) { return Among(kNoticeLabels, label); }
 

@@ -3,8 +3,9 @@
 // 编辑：… 浏览次数：…", a picture's credit "记者 某某 摄", a prompt to scan
 // a code or download the app, an original title), the labels of the boxes
 // beside it (滚动快讯, 热点推荐, 相關新聞), a forum's reply by its floor
-// number ("2#", "5楼"), and contact lines that need a number to be a
-// site's notice. Tables of words and a few byte comparisons: each test is
+// number ("2#", "5楼"), contact lines that need a number to be a
+// site's notice, an encyclopaedia's notices and edit buttons ("本词条…",
+// "[编辑]") and the labels of a table of particulars ("索引号"). Tables of words and a few byte comparisons: each test is
 // linear in the line it reads, and only short lines are read.
 
 #ifndef QUILLET_DOCUMENTS_MAIN_TEXT_ZH_H_
@@ -25,6 +26,22 @@ bool IsFurnitureLine(std::string_view label, bool table_cell = false);
 // Whether a box's label (as above) opens a box of other articles, news
 // items or readers' comments on a Chinese page.
 bool IsBoxLabel(std::string_view label);
+
+// Whether a link's or a superscript's whole text (collapsed, ASCII in
+// lower case) is a Chinese encyclopaedia's button to edit a section
+// ("编辑", "[编辑]") or, set after Chinese text (after_han), a mark of a
+// note ("[3]"): neither is read there. English pages' "[edit]" and "[3]"
+// are left as readers copy them.
+bool IsEditButtonOrNoteMark(std::string_view text, bool after_han);
+
+// Whether a text ends as a sentence or a quotation does (。！？.!? or a
+// closing quote or bracket).
+bool EndsAsSentence(std::string_view text);
+
+// Whether a table cell's text (as IsFurnitureLine reads it, a closing
+// colon allowed) labels an article's particulars: its index number,
+// issuing office, dates, source ("索引号", "发文机关：", "發布單位").
+bool IsParticularsLabel(std::string_view label);
 
 // Whether a short text is the floor number of a reply in a forum's thread
 // ("2#", "#3", "5楼", "第12楼"): the first floor is the post itself.

@@ -42,6 +42,7 @@ TEST(MainTextZhTest, ShortLinesReadByChineseHabits) {
       // pictures' credits and counters, never a heading about taking pictures
       {"11月8日，游客在观景台拍摄梯田风光。记者 赵阳 摄", true},
       {"（资料图）", true},
+      {"（北川镇党政办供稿）", true},
       {"3/6", true},
       {"如何用手机拍摄", false},
       // prompts and notes, unless a sentence
@@ -50,6 +51,10 @@ TEST(MainTextZhTest, ShortLinesReadByChineseHabits) {
       {"（原标题：今冬首场寒潮来袭）", true},
       {"（本文仅代表作者个人观点）", true},
       {"市民可扫描二维码预约参观。", false},
+      {"点击“在看”，把温暖传递给更多人", true},
+      // an encyclopaedia's notices
+      {"本词条缺少概述图，补充相关内容使词条更完整，赶紧来编辑吧！", true},
+      {"此段落需要补充更多参考资料以供查证。", true},
       // runs of buttons
       {"【打印本页】【关闭窗口】", true},
       {"字体：大 中 小", true},
@@ -135,6 +140,62 @@ TEST(MainTextZhTest, ForumRepliesLeftOutByTheirFloors) {
               "上个月搬家以后，这钟就不走了，钟摆能摆几下，然后慢慢就停了。")
         << buttons;
   }
+}
+
+// An encyclopaedia's entry: its notices ("本词条缺少…", "此段落需要…"),
+// the buttons beside its title and headings ("编辑", "[编辑]"), the marks
+// of its notes and its references go; its section headings stay.
+TEST(MainTextZhTest, EncyclopaediaEntryWithoutNoticesAndButtons) {
+  const std::string para1 = "古桥始建于明万历十二年，原为木桥，清乾隆年间改建为石拱桥，民国时期曾两次遭洪水冲毁部分桥面。";
+  const std::string para2 = "古桥全长六十二米，宽五米，共有五孔，以当地青石砌筑，桥面两侧设有石栏杆，栏板上雕刻有花卉图案。";
+  const std::string page =
+      "<html><head><meta charset=\"utf-8\"><title>北川古桥_百科</title></head><body><div class=\"main\">"
+      "<h1>北川古桥</h1><a href=\"#\">编辑</a><a href=\"#\">讨论</a><a href=\"#\">收藏</a>"
+      "<div class=\"notice\">本词条缺少概述图，补充相关内容使词条更完整，赶紧来<a href=\"#\">编辑</a>吧！</div>"
+      "<div class=\"para-title\"><h2>历史沿革</h2><a class=\"edit\" href=\"#\">编辑</a>"
+      "<a class=\"audio\" href=\"#\">播报</a></div>"
+      "<div class=\"para\">" + para1 + "<sup>[1]</sup></div>"
+      "<div class=\"notice\">此段落需要补充更多参考资料以供查证。请协助添加可靠来源。</div>"
+      "<h2>建筑特点<span class=\"editsection\">[<a href=\"#\">编辑</a>]</span></h2>"
+      "<div class=\"para\">" + para2 + "<sup>[2]</sup></div>"
+      "<div class=\"references\"><h2>参考资料</h2><ol><li>北川市志．地方志出版社，2010</li>"
+      "<li>古桥修缮工程竣工．北川日报，2020</li></ol></div></div></body></html>";
+  EXPECT_EQ(Article(page), "历史沿革\n" + para1 + "\n建筑特点\n" + para2);
+}
+
+// A picture's caption set as a centred line under it goes; centred lines
+// between a photo blog's pictures are its text. A table of a notice's
+// particulars (索引号, 发文机关, 成文日期) goes; a table of figures with a
+// date column stays.
+TEST(MainTextZhTest, CaptionsUnderPicturesAndTablesOfParticulars) {
+  const std::string para1 = "<p>12月6日，县民族文化馆举办少数民族传统服饰展，展出苗族、瑶族、侗族等民族的传统服饰两百余件。</p>";
+  const std::string para2 = "<p>展览还设置了蜡染体验区，非遗传承人现场指导观众制作蜡染手帕，展览将持续至明年一月底。</p>";
+  const std::string picture = "<p><img src=\"/p/1.jpg\"></p>";
+  const auto page = [](const std::string& body) {
+    return "<html><head><meta charset=\"utf-8\"><title>服饰展</title></head><body><div class=\"txt\">" + body +
+           "</div></body></html>";
+  };
+  EXPECT_EQ(Article(page(para1 + picture + "<p style=\"text-align:center\">观众在展厅参观</p>" + para2)),
+            "12月6日，县民族文化馆举办少数民族传统服饰展，展出苗族、瑶族、侗族等民族的传统服饰两百余件。\n"
+            "展览还设置了蜡染体验区，非遗传承人现场指导观众制作蜡染手帕，展览将持续至明年一月底。");
+  const std::string blog = para1 + picture + "<p style=\"text-align:center\">一波寒流报到 山峦披上嫣红的彩衣</p>" +
+                           "<p style=\"text-align:center\">营区的招牌换成了原木招牌</p>" + picture +
+                           "<p align=\"center\">落叶飘飘堆叠满地</p>" + picture + para2;
+  const std::string blog_text = Article(page(blog));
+  for (const char* line : {"一波寒流报到", "原木招牌", "落叶飘飘"}) {
+    EXPECT_NE(blog_text.find(line), std::string::npos) << line;
+  }
+
+  const std::string particulars =
+      "<table><tr><td>索引号：</td><td>000-0000/2026-01</td><td>主题分类：</td><td>农业</td></tr>"
+      "<tr><td>发文机关：</td><td>县人民政府</td><td>成文日期：</td><td>2026-12-08</td></tr></table>";
+  const std::string figures =
+      "<table><tr><th>日期</th><th>最高气温</th><th>最低气温</th></tr>"
+      "<tr><td>12月14日</td><td>8℃</td><td>-2℃</td></tr><tr><td>12月15日</td><td>6℃</td><td>-4℃</td></tr></table>";
+  const std::string text = Article(page(particulars + para1 + figures + para2));
+  EXPECT_EQ(text.find("索引号"), std::string::npos) << text;
+  EXPECT_EQ(text.find("发文机关"), std::string::npos) << text;
+  EXPECT_NE(text.find("最高气温"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -253,9 +253,8 @@ void ReadJsonLd(std::string_view text, Fields* fields) {
   }
 }
 
-// Text as a JSON-LD string may hold it: markup (<p>, <br>) made line
-// ends, other tags dropped, character references decoded (&amp;, &#39;,
-// &#x201C;, &nbsp; as a no-break space).
+}  // namespace
+
 std::string PlainTextOfMarkup(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -323,6 +322,8 @@ std::string PlainTextOfMarkup(std::string_view s) {
   }
   return out;
 }
+
+namespace {
 
 // The text of the first article (or recipe) of a JSON-LD block: its
 // articleBody, else its text, else its description; "" when none.

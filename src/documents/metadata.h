@@ -52,6 +52,11 @@ Metadata PageMetadata(const DocTree& page);
 // article is rendered by scripts carry it only there.
 std::string JsonLdArticleText(const DocTree& page);
 
+// Text as a JSON string may hold it: markup (<p>, <br>, <div>, <li>,
+// headings) made line ends, other tags dropped, character references
+// decoded (&amp;, &#39;, &#x201C;, &nbsp; as a no-break space).
+std::string PlainTextOfMarkup(std::string_view text);
+
 // The page's own summaries of itself (its description, og:description and
 // twitter:description meta tags: sites give them different texts), white
 // space collapsed, without a closing ellipsis ("…", "...", "[…]"), each
