@@ -924,7 +924,7 @@ class Page {
   std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   bool OpensWithBoxLabel(std::size_t node) const;
-  char FirstByteOf(std::size_t node) const;
+  std::string_view FirstTextOf(std::size_t node) const;
   bool IsMaintenanceNoticeBlock(std::size_t node) const;
   bool HoldsHan(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
@@ -1431,26 +1431,28 @@ bool Page::OpensWithBoxLabel(std::size_t node) const {
   return at != 0 && tree_.Text(at).size() <= 64 && zh::IsBoxLabel(LabelOf(tree_.Text(at)));
 }
 
-// The first byte of a block's text that is not white space, or 0.
-char Page::FirstByteOf(std::size_t node) const {
+// A block's first text that is not white space, from its start, or empty.
+std::string_view Page::FirstTextOf(std::size_t node) const {
   for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
     if (!tree_.IsText(i) || weight_[i] == 0) continue;
-    const std::string_view text = tree_.Text(i);
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      if (SpaceAt(text, k) == 0) return text[k];
-    }
+    std::string_view text = tree_.Text(i);
+    while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
+    return text;
   }
-  return 0;
+  return {};
 }
 
 // Whether a short block is a reference work's maintenance notice
-// (page_kinds.h), told by its first byte before its text is built.
+// (page_kinds.h), told by its first words before its text is built.
 bool Page::IsMaintenanceNoticeBlock(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
-  if (weight < 2 || weight > 450) return false;
-  const char first = FirstByteOf(node);
-  if (first != 'T' && first != 't' && first != 'W' && first != 'w') return false;
-  return weight >= 60 && IsMaintenanceNotice(LabelOf(NodeText(node)));
+  if (weight < 60 || weight > 450) return false;
+  const std::string_view first = FirstTextOf(node);
+  if (!first.starts_with("This ") && !first.starts_with("this ") &&
+      !first.starts_with("Warning")) {
+    return false;
+  }
+  return IsMaintenanceNotice(LabelOf(NodeText(node)));
 }
 
 // Whether a short block's text holds a character of the scripts of China
@@ -1569,7 +1571,9 @@ bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 120) return false;
   if (IsCaptionOrCredit(tree_, node)) return true;
-  if (weight <= 40 && FirstByteOf(node) == '[' && IsEditorialMark(NodeText(node))) return true;
+  if (weight <= 40 && FirstTextOf(node).starts_with('[') && IsEditorialMark(NodeText(node))) {
+    return true;
+  }
   if (weight > 60) return false;
   const bool time = tree_.Name(node) == "time";
   if (!time && tree_.Attr(node, "class").empty()) return false;

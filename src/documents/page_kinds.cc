@@ -71,11 +71,10 @@ constexpr std::string_view kTools[] = {
 constexpr std::string_view kParticulars[] = {
     "keywords:", "key words:", "posted on ", "published on ", "posted at "};
 
-// Words of the lines that sell access or ask readers to write in, which
-// paywalled journals, podcasts and opinion pages set under the text.
-constexpr std::string_view kAccessPrompts[] = {
-    "become a member", "available to members", "buy this article", "purchase this article",
-    "log in via an institution", "submit a response", "rent this article"};
+// How the lines that sell a paywalled article open.
+constexpr std::string_view kAccessStarts[] = {
+    "access this article", "buy this article", "purchase this article", "rent this article",
+    "become a member to read", "log in via an institution"};
 
 // What a picture's caption ends with in brackets: its source.
 constexpr std::string_view kCaptionSources[] = {
@@ -88,10 +87,8 @@ constexpr std::string_view kThingsToFollow[] = {
     "coverage", "updates", "newsletter", "podcast"};
 
 constexpr std::string_view kConsentMarks[] = {
-    "legitimate interest", "information on a device", "information on your device",
-    "personalised advertising", "personalized advertising", "personalised ads",
-    "personalized ads", "We value your privacy", "We care about your privacy",
-    "and similar technologies"};
+    "legitimate interest", "access information on", "We value your privacy",
+    "We care about your privacy"};
 
 // Whether a label is two years and a dash between them, perhaps in
 // brackets: a life's span set alone under an obituary's name.
@@ -185,15 +182,24 @@ bool IsPageKindBoxLabel(std::string_view label) {
 }
 
 bool IsPageKindLine(std::string_view label) {
-  if (label.size() < 9 || label.size() > 300) return false;
-  if (HoldsOneOf(label, kAccessPrompts)) return true;
-  if (label.size() > 200) return false;
-  // Most lines are sentences that end with a full stop: none of these.
+  if (label.size() < 9 || label.size() > 200) return false;
+  // Most lines are turned away by their first and last bytes before any
+  // table is read: a sentence's full stop ends none of these.
+  const char first = label.front();
   const char last = label.back();
-  if (last == '.' && !label.ends_with("encyclopedia.")) return false;
-  return IsOneOf(label, kLines) || label.ends_with("the free encyclopedia") ||
-         IsParticularsLine(label) || IsLifeSpan(label) || EndsWithCaptionSource(label) ||
-         IsToolRow(label) || IsBareAddress(label) || IsPaperHistory(label);
+  if (last == '.') {
+    return ((first == 'a' || first == 'b' || first == 'p' || first == 'r' || first == 'l') &&
+            OpensWithOneOf(label, kAccessStarts)) ||
+           label.ends_with("the free encyclopedia.");
+  }
+  if ((first == 'j' || first == 'b' || first == 'p') && IsOneOf(label, kLines)) return true;
+  if ((first == 'k' || first == 'p') && IsParticularsLine(label)) return true;
+  if (first == 'r' && IsPaperHistory(label)) return true;
+  if (first == 'h' && IsBareAddress(label)) return true;
+  if ((IsDigit(first) || first == '(') && IsLifeSpan(label)) return true;
+  if (last == ')') return EndsWithCaptionSource(label);
+  if (last == 'a' && label.ends_with("the free encyclopedia")) return true;
+  return label.size() <= 100 && IsToolRow(label);
 }
 
 std::span<const std::string_view> ConsentNoticeMarks() { return kConsentMarks; }

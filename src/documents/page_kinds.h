@@ -37,13 +37,13 @@ bool IsPageKindBoxLabel(std::string_view label);
 // "Posted on … by …", a picture's caption ending "(Photo: …)", life dates
 // alone ("1947 - 2026"), a row of tools ("Print this story | Email to a
 // friend"), keywords, a paper's received/accepted dates, a bare address,
-// and the lines that sell access or ask for letters ("Become a member to
-// read it", "buy this article", "submit a response").
+// a paywall's offer ("Access this article: log in via an institution").
 bool IsPageKindLine(std::string_view label);
 
 // Marks of a site's consent notice, in the letter case they are written
 // in: the words every such notice uses for what it asks to be allowed
-// ("legitimate interest", "store and access information on a device").
+// ("legitimate interest", "store and access information on a device"),
+// chosen to open with bytes running text seldom has.
 // Read beside the other marks of a site's notices.
 std::span<const std::string_view> ConsentNoticeMarks();
 
