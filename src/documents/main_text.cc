@@ -818,7 +818,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
       marks.insert(marks.end(), more.begin(), more.end());
-      marks.insert(marks.end(), ConsentNoticeMarks().begin(), ConsentNoticeMarks().end());
+      marks.insert(marks.end(), SiteNoticeMarks().begin(), SiteNoticeMarks().end());
       std::sort(marks.begin(), marks.end());
       std::size_t m = 0;
       for (int b = 0; b <= 256; ++b) {

@@ -55,7 +55,8 @@ constexpr std::string_view kBoxLabels[] = {
     "guest book", "guestbook", "sign the guest book", "cite this", "cite this article",
     "cite this episode", "cite this video", "cite this page", "cite this story", "how to cite",
     "how to cite this article", "contact the newsroom", "contact the newsdesk",
-    "contact our newsroom", "got a story?", "have a story?", "got a news tip?", "send us a tip"};
+    "contact our newsroom", "join the discussion", "join the conversation", "have your say",
+    "what do you think?", "got a story?", "have a story?", "got a news tip?", "send us a tip"};
 
 constexpr std::string_view kLines[] = {
     "jump to search", "jump to navigation", "jump to content", "jump to recipe",
@@ -88,7 +89,10 @@ constexpr std::string_view kThingsToFollow[] = {
 
 constexpr std::string_view kConsentMarks[] = {
     "legitimate interest", "access information on", "We value your privacy",
-    "We care about your privacy"};
+    "We care about your privacy",
+    // a publisher's particulars under its pages
+    "registered in England", "Registered in England", "Registered office", "registered office",
+    "Editors' Code"};
 
 // Whether a label is two years and a dash between them, perhaps in
 // brackets: a life's span set alone under an obituary's name.
@@ -202,7 +206,7 @@ bool IsPageKindLine(std::string_view label) {
   return label.size() <= 100 && IsToolRow(label);
 }
 
-std::span<const std::string_view> ConsentNoticeMarks() { return kConsentMarks; }
+std::span<const std::string_view> SiteNoticeMarks() { return kConsentMarks; }
 
 bool NamesSomethingToFollow(std::string_view label) {
   return HoldsOneOf(label, kThingsToFollow);

@@ -29,7 +29,8 @@ bool IsMaintenanceNotice(std::string_view label);
 
 // Whether a label (lower case, collapsed, no closing colon) opens a box
 // around an article on these kinds of page: a guest book, a "Cite this"
-// box, a newsroom's contact box.
+// box, a newsroom's contact box, readers' discussion ("Join the
+// discussion", "Have your say").
 bool IsPageKindBoxLabel(std::string_view label);
 
 // Whether a short line (lower case, collapsed, no closing colon) is these
@@ -40,12 +41,14 @@ bool IsPageKindBoxLabel(std::string_view label);
 // a paywall's offer ("Access this article: log in via an institution").
 bool IsPageKindLine(std::string_view label);
 
-// Marks of a site's consent notice, in the letter case they are written
-// in: the words every such notice uses for what it asks to be allowed
-// ("legitimate interest", "store and access information on a device"),
-// chosen to open with bytes running text seldom has.
+// Marks of a site's consent notice and of its publisher's particulars, in
+// the letter case they are written in: the words every consent notice uses
+// for what it asks to be allowed ("legitimate interest", "store and access
+// information on a device"), a company's registration ("Registered in
+// England and Wales", "Registered office"); chosen to open with bytes
+// running text seldom has.
 // Read beside the other marks of a site's notices.
-std::span<const std::string_view> ConsentNoticeMarks();
+std::span<const std::string_view> SiteNoticeMarks();
 
 // Whether a short line (lower case) that opens with "follow the " names
 // something to follow a site on (a network, a handle, live coverage), as

@@ -51,6 +51,7 @@ TEST(PageKindsTest, TellsMarksNoticesLabelsAndLines) {
       {IsPageKindBoxLabel, "guest book (12 entries)", true},
       {IsPageKindBoxLabel, "cite this episode", true},
       {IsPageKindBoxLabel, "contact the newsroom", true},
+      {IsPageKindBoxLabel, "join the discussion", true},
       {IsPageKindBoxLabel, "guest", false},
       {IsPageKindLine, "from openpedia, the free encyclopedia", true},
       {IsPageKindLine, "posted on december 3, 2026 by ella marsh", true},
@@ -162,6 +163,31 @@ TEST(PageKindsTest, ShortBriefWinsOverAConsentNotice) {
             "Household bin collections in Riverside will move from Friday to Tuesday from January "
             "5, the council said.\nResidents will get a new calendar through the door before "
             "Christmas.");
+}
+
+// A publisher's particulars a template sets inside the article's box, and
+// readers' discussion under a label only: both left out of a short brief.
+TEST(PageKindsTest, PublisherParticularsAndDiscussionLeftOut) {
+  std::string discussion = "<div class=\"cc\"><h3>Join the discussion</h3>";
+  for (const char* said : {"This is exactly what happens when nobody plans ahead, and the same "
+                           "thing happened in 2019 and nobody learnt anything from it at all.",
+                           "I live two streets away and the noise has been awful for months, so "
+                           "if this finally gets sorted I will be very happy, not holding my "
+                           "breath though."}) {
+    discussion += std::string("<div class=\"c\"><div>reader_one</div><div>") + said + "</div></div>";
+  }
+  const std::string text = Extract(
+      "<div class=\"main\"><div class=\"txt\"><p>Police have closed the coast road between "
+      "Alder and Linton after a landslip on Sunday night left rocks across both lanes.</p><p>"
+      "Engineers said the road would stay shut for at least a week while the cliff is made "
+      "safe. A diversion adds about twenty minutes.</p><p>The Alder Post is published by Alder "
+      "Media Ltd, registered in England and Wales. We abide by the Editors' Code; complaints "
+      "go to the editor.</p></div>" +
+      discussion + "</div></div>");
+  EXPECT_EQ(text,
+            "Police have closed the coast road between Alder and Linton after a landslip on Sunday "
+            "night left rocks across both lanes.\nEngineers said the road would stay shut for at "
+            "least a week while the cliff is made safe. A diversion adds about twenty minutes.");
 }
 
 }  // namespace
