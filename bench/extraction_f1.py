@@ -17,7 +17,10 @@ the Chinese news pages of bench/extraction-zh/ (NAME.html with NAME.txt),
 and the varied Chinese pages of bench/extraction-zh/varied/ and varied2/.
 Each batch had a third kept aside (by a hash of the name, as make_pages.py
 there prints them), scored only as a last check; the first batch's third
-has been tuned on since, the second's is still kept aside.
+has been tuned on since, the second's is still kept aside. The English
+pages of kinds the other sets lack (bench/extraction-en/kinds/: briefs
+among heavy furniture, live blogs, interviews, reference, Q&A and podcast
+pages ...) are split the same way.
 
   bench/extraction_f1.py [--cli build/bin/quillet-cli] [--dev TARBALL] [--list]
 """
@@ -170,6 +173,7 @@ def report(label, pages, cli, show):
 
 
 ZH = os.path.join(HERE, "extraction-zh")
+KINDS = os.path.join(HERE, "extraction-en", "kinds")
 
 
 def timing(cli, size_mib=1.0):
@@ -205,11 +209,13 @@ def main():
     parser.add_argument("--dev", default=os.path.join(ROOT, "..", "shared", "extraction-dev",
                                                       "pages.tar.xz"))
     parser.add_argument("--zh", default=ZH)
+    parser.add_argument("--kinds", default=KINDS)
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     parser.add_argument("--only", help="only the pages of this set: tuned, held-out, zh, "
                         "varied (the first batch of varied Chinese pages, all tuned on), "
                         "varied-aside (its third once kept aside), varied2 (the second "
-                        "batch's pages tuned on) or varied2-aside")
+                        "batch's pages tuned on), varied2-aside, kinds (the English "
+                        "pages of other kinds tuned on) or kinds-aside")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         if os.path.exists(args.dev):
@@ -246,6 +252,13 @@ def main():
         if args.only in (None, "varied2-aside"):
             report("varied Chinese 2, kept aside", [p for p in second if kept_aside(p[0], 2)],
                    args.cli, args.list)
+    kinds = load_set(args.kinds) if os.path.isdir(args.kinds) else []
+    if args.only in (None, "kinds"):
+        report("English kinds, tuned on", [p for p in kinds if not kept_aside(p[0])],
+               args.cli, args.list)
+    if args.only in (None, "kinds-aside"):
+        report("English kinds, kept aside", [p for p in kinds if kept_aside(p[0])],
+               args.cli, args.list)
     if args.only is None:
         timing(args.cli)
 

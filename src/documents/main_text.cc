@@ -19,6 +19,7 @@
 #include "documents/word_filter.h"
 #include "documents/metadata.h"
 #include "documents/script_state.h"
+#include "documents/page_kinds.h"
 
 namespace quillet::documents {
 
@@ -590,7 +591,7 @@ bool IsDateLine(std::string_view label) {
 // comments, in any of the languages of the tables.
 bool IsBoxLabel(std::string_view label) {
   return std::find(std::begin(kBoxLabels), std::end(kBoxLabels), label) != std::end(kBoxLabels) ||
-         IsBoxLabelInMoreLanguages(label);
+         IsBoxLabelInMoreLanguages(label) || IsPageKindBoxLabel(label);
 }
 
 // Whether a short line (collapsed, lower case) opens with the label of a
@@ -695,7 +696,10 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
   }
   if (starts.MayOpen(label)) {
     for (std::string_view start : kPromptStarts) {
-      if (label.starts_with(start)) return true;
+      // "Follow the towpath …" is no prompt: one names what to follow.
+      if (label.starts_with(start) && (start != "follow the " || NamesSomethingToFollow(label))) {
+        return true;
+      }
     }
   }
   if (IsPromptInMoreLanguages(label)) return true;
@@ -820,6 +824,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     ByFirstByte() : marks(std::begin(kNoticeMarks), std::end(kNoticeMarks)) {
       const std::span<const std::string_view> more = NoticeMarksInMoreLanguages();
       marks.insert(marks.end(), more.begin(), more.end());
+      marks.insert(marks.end(), SiteNoticeMarks().begin(), SiteNoticeMarks().end());
       std::sort(marks.begin(), marks.end());
       std::size_t m = 0;
       for (int b = 0; b <= 256; ++b) {
@@ -931,6 +936,8 @@ class Page {
   std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   bool OpensWithBoxLabel(std::size_t node) const;
+  std::string_view FirstTextOf(std::size_t node) const;
+  bool IsMaintenanceNoticeBlock(std::size_t node) const;
   bool HoldsHan(std::size_t node) const;
   std::size_t LeadBefore(std::size_t first) const;
   std::size_t LeadByDescription(std::string_view text, std::size_t top) const;
@@ -1448,6 +1455,30 @@ bool Page::OpensWithBoxLabel(std::size_t node) const {
   return at != 0 && tree_.Text(at).size() <= 64 && zh::IsBoxLabel(LabelOf(tree_.Text(at)));
 }
 
+// A block's first text that is not white space, from its start, or empty.
+std::string_view Page::FirstTextOf(std::size_t node) const {
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    std::string_view text = tree_.Text(i);
+    while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
+    return text;
+  }
+  return {};
+}
+
+// Whether a short block is a reference work's maintenance notice
+// (page_kinds.h), told by its first words before its text is built.
+bool Page::IsMaintenanceNoticeBlock(std::size_t node) const {
+  const std::uint32_t weight = weight_[node];
+  if (weight < 60 || weight > 450) return false;
+  const std::string_view first = FirstTextOf(node);
+  if (!first.starts_with("This ") && !first.starts_with("this ") &&
+      !first.starts_with("Warning")) {
+    return false;
+  }
+  return IsMaintenanceNotice(LabelOf(NodeText(node)));
+}
+
 // Whether a short block's text holds a character of the scripts of China
 // and Japan or their punctuation (three-byte UTF-8 from U+2E80 on): a line
 // that the Chinese rules read. Its few nodes are looked at, at most.
@@ -1655,6 +1686,9 @@ bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 120) return false;
   if (IsCaptionOrCredit(tree_, node)) return true;
+  if (weight <= 40 && FirstTextOf(node).starts_with('[') && IsEditorialMark(NodeText(node))) {
+    return true;
+  }
   if (weight > 60) return false;
   const bool time = tree_.Name(node) == "time";
   if (!time && tree_.Attr(node, "class").empty()) return false;
@@ -1844,6 +1878,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
   if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (IsMaintenanceNoticeBlock(node)) return true;
   // Long running text with few links is the article's whatever its box is
   // named: page builders call every box a "widget", shops a section "ads".
   // Readers' comments and galleries' captions are not, however long.
@@ -1976,7 +2011,7 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
   // A credit's label alone keeps its colon ("Von:").
   return IsStatusLine(label) || EndsAsCredit(label) ||
          IsCreditOrPrompt(line, lower, link_share > 0.0f) || IsDateLine(label) ||
-         IsReadingTime(label) || HasNoticeMark(line, true, line.size());
+         IsReadingTime(label) || HasNoticeMark(line, true, line.size()) || IsPageKindLine(label);
 }
 
 // Builds text in lines: white space collapsed, the characters that are
@@ -2125,6 +2160,8 @@ bool RepeatsLongestLine(std::string_view text, std::string_view other) {
   const std::string opening = LettersAndDigits(longest).substr(0, 30);
   return !opening.empty() && LettersAndDigits(text).find(opening) != std::string::npos;
 }
+// From this weight of text a table's cell is a page's layout.
+constexpr std::uint32_t kLayoutCell = 400;
 
 std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top, bool choose,
                          bool skip_notes) const {
@@ -2183,8 +2220,12 @@ std::string Page::Render(const std::vector<std::size_t>& roots, std::size_t top,
         open.push_back(i);
         open_pre.push_back(kind_[i] == Kind::kPre);
         if (kind_[i] == Kind::kPre) ++pre;
-        const bool guard = kind_[i] == Kind::kPre || tree_.Name(i) == "td" ||
-                           tree_.Name(i) == "th" || (i == ingredients_ && i != 0);
+        // A cell that holds a page's layout (a whole article) is no
+        // table's figure: its lines are tested.
+        const bool guard = kind_[i] == Kind::kPre ||
+                           ((tree_.Name(i) == "td" || tree_.Name(i) == "th") &&
+                            weight_[i] < kLayoutCell) ||
+                           (i == ingredients_ && i != 0);
         const bool heading = kind_[i] == Kind::kHeading;
         open_marks.push_back(static_cast<std::uint8_t>((guard ? 1 : 0) | (heading ? 2 : 0)));
         if (guard) writer.Guard(true);
