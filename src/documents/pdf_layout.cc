@@ -951,6 +951,120 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
   }
 }
 
+// ---- Tables ----
+
+// Whether a line is short enough to be a table cell's rather than a line of
+// running text, which fills its column (a third of the page at the least).
+bool CellSized(const PdfLine& line, const PdfPage& page) { return Width(line.box) < 0.3 * page.width; }
+
+bool SameBaseline(const PdfLine& a, const PdfLine& b) {
+  return std::abs(a.box.y1 - b.box.y1) < 0.3 * std::min(LineSize(a), LineSize(b));
+}
+
+bool Overlap(const PdfBox& a, const PdfBox& b) { return a.x0 < b.x1 && b.x0 < a.x1; }
+
+// The blocks of page with a table's cells made rows: pdftotext gives each
+// cell a block (word processors), or each column of short cells one (TeX's
+// tabular), and a page's order or its two-column reading would then read a
+// table column by column, glued to the text around it. A row is two or more
+// short lines side by side on one baseline, fewer than half of them ending a
+// sentence; a table is two or more rows one under the other, a cell of each
+// over a cell of the next. Each row becomes one block at the place of its
+// table's first cell, its lines the cells from left to right.
+void GatherTableRows(PdfPage* page) {
+  std::vector<PdfBlock>& blocks = page->blocks;
+  // Candidate cells: the lines of blocks whose lines are all short, each
+  // with another such line beside it on its baseline.
+  struct Cell {
+    std::size_t block, index;  // of the line in its block
+    PdfLine line;
+  };
+  std::vector<Cell> cells;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (blocks[b].lines.empty() ||
+        !std::all_of(blocks[b].lines.begin(), blocks[b].lines.end(),
+                     [&](const PdfLine& line) { return CellSized(line, *page); })) {
+      continue;
+    }
+    for (std::size_t l = 0; l < blocks[b].lines.size(); ++l) cells.push_back({b, l, blocks[b].lines[l]});
+  }
+  if (cells.size() < 4) return;
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const Cell& a, const Cell& b) { return a.line.box.y1 < b.line.box.y1; });
+  std::vector<std::vector<Cell>> rows;
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t j = i + 1;
+    while (j < cells.size() && SameBaseline(cells[i].line, cells[j].line)) ++j;
+    std::vector<Cell> row(cells.begin() + static_cast<std::ptrdiff_t>(i),
+                          cells.begin() + static_cast<std::ptrdiff_t>(j));
+    std::sort(row.begin(), row.end(), [](const Cell& a, const Cell& b) { return a.line.box.x0 < b.line.box.x0; });
+    bool apart = row.size() >= 2;
+    int sentences = 0;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (k > 0 && Overlap(row[k - 1].line.box, row[k].line.box)) apart = false;
+      if (EndsSentence(LineText(row[k].line))) ++sentences;
+    }
+    if (apart && 2 * sentences < static_cast<int>(row.size())) rows.push_back(std::move(row));
+    i = j;
+  }
+  // Runs of rows close under each other, sharing a column.
+  const auto under = [](const std::vector<Cell>& above, const std::vector<Cell>& row) {
+    const double size = LineSize(above.front().line);
+    if (row.front().line.box.y0 - above.front().line.box.y1 > 2.5 * size) return false;
+    for (const Cell& a : above) {
+      for (const Cell& b : row) {
+        if (Overlap(a.line.box, b.line.box)) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::vector<bool>> in_row(blocks.size());
+  std::vector<std::pair<std::size_t, std::vector<PdfBlock>>> tables;  // (first block, rows)
+  for (std::size_t r = 0; r < rows.size();) {
+    std::size_t s = r + 1;
+    while (s < rows.size() && under(rows[s - 1], rows[s])) ++s;
+    if (s - r >= 2) {
+      std::size_t first = blocks.size();
+      std::vector<PdfBlock> table;
+      for (std::size_t k = r; k < s; ++k) {
+        PdfBlock row{rows[k].front().line.box, {}, true};
+        for (Cell& cell : rows[k]) {
+          first = std::min(first, cell.block);
+          in_row[cell.block].resize(blocks[cell.block].lines.size(), false);
+          in_row[cell.block][cell.index] = true;
+          row.box = Around(row.box, cell.line.box);
+          row.lines.push_back(std::move(cell.line));
+        }
+        table.push_back(std::move(row));
+      }
+      tables.emplace_back(first, std::move(table));
+    }
+    r = s;
+  }
+  if (tables.empty()) return;
+  // A block whose lines did not all join rows keeps those lines.
+  std::vector<PdfBlock> out;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    for (auto& [first, table] : tables) {
+      if (first == b) std::move(table.begin(), table.end(), std::back_inserter(out));
+    }
+    if (in_row[b].empty()) {
+      out.push_back(std::move(blocks[b]));
+      continue;
+    }
+    PdfBlock rest;
+    for (std::size_t l = 0; l < blocks[b].lines.size(); ++l) {
+      if (!in_row[b][l]) rest.lines.push_back(std::move(blocks[b].lines[l]));
+    }
+    if (!rest.lines.empty()) {
+      rest.box = rest.lines.front().box;
+      for (const PdfLine& line : rest.lines) rest.box = Around(rest.box, line.box);
+      out.push_back(std::move(rest));
+    }
+  }
+  blocks = std::move(out);
+}
+
 // The hyphen evidence of the pages: every word but those a line-end hyphen
 // cuts: the head ending one line and the tail opening the next, which at
 // the foot of a column or page may come after a page number or header
@@ -1138,7 +1252,7 @@ bool IsByline(const PdfBlock& block, double body_size, double body_width) {
 // A footnote: a block in the lower half of its page, in text clearly
 // smaller than the body's, that opens with a note's number or mark.
 bool IsFootnote(const PdfBlock& block, const PdfPage& page, double body_size) {
-  if (block.box.y0 < 0.5 * page.height || block.lines.front().words.empty()) return false;
+  if (block.table_row || block.box.y0 < 0.5 * page.height || block.lines.front().words.empty()) return false;
   for (const PdfLine& line : block.lines) {
     if (LineSize(line) > 0.85 * body_size) return false;
   }
@@ -1203,6 +1317,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     }
     SplitOffFootnotes(Median(sizes), &pages);
   }
+  for (PdfPage& page : pages) GatherTableRows(&page);
   const HyphenEvidence evidence = HyphenEvidenceOf(pages);
   std::vector<Placed> order;
   for (std::size_t p = 0; p < pages.size(); ++p) AppendInReadingOrder(pages[p], p, &order);
@@ -1288,6 +1403,14 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
   };
   for (std::size_t i = from; i < order.size(); ++i) {
     const Placed& b = order[i];
+    if (b.block->table_row || (i > from && order[i - 1].block->table_row)) end_paragraph();
+    if (b.block->table_row) {
+      for (const PdfLine& cell : b.block->lines) {
+        paragraph = LineText(cell);
+        end_paragraph();
+      }
+      continue;
+    }
     // A block starts a paragraph unless the last one was cut by a page or
     // column break in mid-sentence.
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
