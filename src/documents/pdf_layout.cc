@@ -973,35 +973,65 @@ bool Overlap(const PdfBox& a, const PdfBox& b) { return a.x0 < b.x1 && b.x0 < a.
 // table's first cell, its lines the cells from left to right.
 void GatherTableRows(PdfPage* page) {
   std::vector<PdfBlock>& blocks = page->blocks;
-  // Candidate cells: the lines of blocks whose lines are all short, each
-  // with another such line beside it on its baseline.
+  // Candidate cells: blocks whose lines are all short. A block of several
+  // lines is a column of cells when each of its lines has another block's
+  // line beside it on its baseline, and one cell (its text wrapped) when not.
   struct Cell {
-    std::size_t block, index;  // of the line in its block
-    PdfLine line;
+    std::size_t block;
+    std::vector<std::size_t> lines;  // of the block
+    PdfLine line;                    // their words, as one line
+    double baseline;                 // the first line's
+  };
+  std::vector<std::size_t> candidates;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (!blocks[b].lines.empty() &&
+        std::all_of(blocks[b].lines.begin(), blocks[b].lines.end(),
+                    [&](const PdfLine& line) { return CellSized(line, *page); })) {
+      candidates.push_back(b);
+    }
+  }
+  if (candidates.size() < 4) return;
+  const auto partnered = [&](std::size_t b, const PdfLine& line) {
+    return std::any_of(candidates.begin(), candidates.end(), [&](std::size_t o) {
+      return o != b && std::any_of(blocks[o].lines.begin(), blocks[o].lines.end(), [&](const PdfLine& other) {
+               return SameBaseline(line, other) && !Overlap(line.box, other.box);
+             });
+    });
   };
   std::vector<Cell> cells;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    if (blocks[b].lines.empty() ||
-        !std::all_of(blocks[b].lines.begin(), blocks[b].lines.end(),
-                     [&](const PdfLine& line) { return CellSized(line, *page); })) {
+  for (std::size_t b : candidates) {
+    const std::vector<PdfLine>& lines = blocks[b].lines;
+    if (lines.size() > 1 && std::all_of(lines.begin(), lines.end(),
+                                        [&](const PdfLine& line) { return partnered(b, line); })) {
+      for (std::size_t l = 0; l < lines.size(); ++l) cells.push_back({b, {l}, lines[l], lines[l].box.y1});
       continue;
     }
-    for (std::size_t l = 0; l < blocks[b].lines.size(); ++l) cells.push_back({b, l, blocks[b].lines[l]});
+    Cell cell{b, {}, lines.front(), lines.front().box.y1};
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      cell.lines.push_back(l);
+      if (l == 0) continue;
+      cell.line.words.insert(cell.line.words.end(), lines[l].words.begin(), lines[l].words.end());
+      cell.line.box = Around(cell.line.box, lines[l].box);
+    }
+    cells.push_back(std::move(cell));
   }
-  if (cells.size() < 4) return;
-  std::stable_sort(cells.begin(), cells.end(),
-                   [](const Cell& a, const Cell& b) { return a.line.box.y1 < b.line.box.y1; });
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.baseline < b.baseline; });
   std::vector<std::vector<Cell>> rows;
   for (std::size_t i = 0; i < cells.size();) {
+    const double size = LineSize(blocks[cells[i].block].lines[cells[i].lines.front()]);
     std::size_t j = i + 1;
-    while (j < cells.size() && SameBaseline(cells[i].line, cells[j].line)) ++j;
+    while (j < cells.size() && cells[j].baseline - cells[i].baseline < 0.3 * size) ++j;
     std::vector<Cell> row(cells.begin() + static_cast<std::ptrdiff_t>(i),
                           cells.begin() + static_cast<std::ptrdiff_t>(j));
     std::sort(row.begin(), row.end(), [](const Cell& a, const Cell& b) { return a.line.box.x0 < b.line.box.x0; });
+    // Cells side by side, each of its own block: pdftotext also cuts one
+    // line of justified text at its wide gaps, within its block.
     bool apart = row.size() >= 2;
     int sentences = 0;
     for (std::size_t k = 0; k < row.size(); ++k) {
-      if (k > 0 && Overlap(row[k - 1].line.box, row[k].line.box)) apart = false;
+      for (std::size_t m = 0; m < k; ++m) {
+        if (row[m].block == row[k].block || Overlap(row[m].line.box, row[k].line.box)) apart = false;
+      }
       if (EndsSentence(LineText(row[k].line))) ++sentences;
     }
     if (apart && 2 * sentences < static_cast<int>(row.size())) rows.push_back(std::move(row));
@@ -1010,7 +1040,9 @@ void GatherTableRows(PdfPage* page) {
   // Runs of rows close under each other, sharing a column.
   const auto under = [](const std::vector<Cell>& above, const std::vector<Cell>& row) {
     const double size = LineSize(above.front().line);
-    if (row.front().line.box.y0 - above.front().line.box.y1 > 2.5 * size) return false;
+    double bottom = 0;
+    for (const Cell& a : above) bottom = std::max(bottom, a.line.box.y1);
+    if (row.front().line.box.y0 - bottom > 2.5 * size) return false;
     for (const Cell& a : above) {
       for (const Cell& b : row) {
         if (Overlap(a.line.box, b.line.box)) return true;
@@ -1031,7 +1063,7 @@ void GatherTableRows(PdfPage* page) {
         for (Cell& cell : rows[k]) {
           first = std::min(first, cell.block);
           in_row[cell.block].resize(blocks[cell.block].lines.size(), false);
-          in_row[cell.block][cell.index] = true;
+          for (std::size_t l : cell.lines) in_row[cell.block][l] = true;
           row.box = Around(row.box, cell.line.box);
           row.lines.push_back(std::move(cell.line));
         }
@@ -1191,9 +1223,12 @@ bool IsClosingOnly(std::string_view text) {
   return true;
 }
 
-// The bullet that starts line (U+2022, or U+F0B7 of the Symbol font), or "".
+// The bullet that starts line (U+2022, U+F0B7 of the Symbol font, and the
+// like), or "".
 std::string_view BulletAt(std::string_view line) {
-  for (std::string_view mark : {"\xE2\x80\xA2", "\xEF\x82\xB7"}) {
+  // (U+0088 is what pdftotext gives for TeX's bullet, a glyph of a font
+  // without a map to Unicode; ◦ and ▪ mark items too.)
+  for (std::string_view mark : {"\xE2\x80\xA2", "\xEF\x82\xB7", "\xC2\x88", "\xE2\x97\xA6", "\xE2\x96\xAA"}) {
     if (line.starts_with(mark)) return mark;
   }
   return "";
@@ -1237,16 +1272,21 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
 
 // A byline or date right under the title: a block of a line or two, not
 // much larger than the body's text (LaTeX sets its author and date a size
-// up), no sentence, well short of the column's width.
+// up), no sentence, well short of the column's width; or of up to three
+// lines of a few words, the last one short.
 bool IsByline(const PdfBlock& block, double body_size, double body_width) {
-  if (block.lines.empty() || block.lines.size() > 2) return false;
+  if (block.lines.empty() || block.lines.size() > 3) return false;
+  std::size_t words = 0;
+  bool short_lines = true;
   for (const PdfLine& line : block.lines) {
-    if (LineSize(line) > 1.3 * body_size || EndsSentence(LineText(line)) ||
-        Width(line.box) >= 0.9 * body_width) {
-      return false;
-    }
+    if (LineSize(line) > 1.3 * body_size || EndsSentence(LineText(line))) return false;
+    short_lines = short_lines && Width(line.box) < 0.9 * body_width;
+    words += line.words.size();
   }
-  return true;
+  // A name and a job wrapped in a narrow column (with the date under
+  // them) fill a line but are few words.
+  if (block.lines.size() <= 2 && short_lines) return true;
+  return words <= 14 && Width(block.lines.back().box) < 0.9 * body_width;
 }
 
 // A footnote: a block in the lower half of its page, in text clearly
@@ -1397,9 +1437,17 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
 
   std::vector<std::string> paragraphs;
   std::string paragraph;
+  // The open paragraph's bullet: where its text hangs, from its column's
+  // margin (NaN when it has none).
+  double hang = std::nan("");
   const auto end_paragraph = [&] {
     if (!paragraph.empty()) paragraphs.push_back(CollapseSpace(paragraph));
     paragraph.clear();
+    hang = std::nan("");
+  };
+  const auto margin_of = [&](const Placed& b) {
+    const auto left = margin.find(b.half);
+    return left == margin.end() ? b.block->box.x0 : left->second;
   };
   for (std::size_t i = from; i < order.size(); ++i) {
     const Placed& b = order[i];
@@ -1412,11 +1460,23 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       continue;
     }
     // A block starts a paragraph unless the last one was cut by a page or
-    // column break in mid-sentence.
+    // column break in mid-sentence, or goes on under it; not after a
+    // heading (a line set larger than the body), and not a bullet's item
+    // unless the block hangs where the item's text does (the item's next
+    // line is a block of its own when the bullet is set larger).
+    const PdfLine& first = b.block->lines.front();
+    const double first_size = LineSize(first);
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
     const bool goes_on = i > from && Continues(order[i - 1], b, margin, right_margin);
-    if (!((moved || goes_on) && !EndsSentence(paragraph))) end_paragraph();
+    const bool under_heading = i > from && !order[i - 1].block->lines.empty() &&
+                               LineSize(order[i - 1].block->lines.back()) > 1.1 * body_size;
+    const bool hangs = !std::isnan(hang) && std::abs(first.box.x0 - margin_of(b) - hang) < 0.5 * first_size;
+    const bool item_goes_on = hangs && i > from &&
+                              (moved || (b.page == order[i - 1].page && b.column == order[i - 1].column &&
+                                         b.block->box.y0 - order[i - 1].block->box.y1 < first_size));
+    const bool continued = std::isnan(hang) ? (moved || goes_on) && !under_heading : item_goes_on;
+    if (!(continued && !EndsSentence(paragraph))) end_paragraph();
     // A block narrower than the body's (a paragraph or two on a page of
     // their own) is measured against the body's width.
     const double block_width = std::max(Width(b.block->box), body_width);
@@ -1448,6 +1508,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       if (const std::string_view mark = BulletAt(text); !mark.empty()) {
         end_paragraph();
         paragraph = CollapseSpace(std::string_view(text).substr(mark.size()));
+        if (line.words.size() > 1 && line.words.front().text == mark) hang = line.words[1].box.x0 - margin_of(b);
         continue;
       }
       AppendJoined(&paragraph, text, &evidence);

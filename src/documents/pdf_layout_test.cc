@@ -524,6 +524,82 @@ TEST(PdfLayoutTest, LeavesOutARunningHeadOnlyOnePageCarriesAndAPageNumberBelowTw
             "The ferries will run again from May, the harbour authority said.\nTickets cost the same.");
 }
 
+// A table between two paragraphs, as word processors give it (a block a
+// cell) and as TeX's tabular does (a block a column, its cells its lines).
+// Either way it is read row by row, a cell a paragraph, and neither the
+// heading over it nor the paragraph under it (which opens without a
+// sentence's end before it) takes its cells. A justified line that
+// pdftotext cut at its wide gaps, within one block, is no table.
+TEST(PdfLayoutTest, ReadsATableRowByRowApartFromTheTextAroundIt) {
+  const std::string before =
+      Block(50, 100, {"Justified   text   cut   at   its   gaps   by   pdftotext", "it goes on here without a stop"}) +
+      Block(50, 130, {"Sailings per week"}, 12);
+  const std::string after = Block(50, 200, {"The route between the islands stays as it is today."});
+  const std::vector<std::vector<std::string>> rows = {{"Route", "Now", "From April"},
+                                                      {"Port to Skerry", "42", "56"},
+                                                      {"Port to Inchmore", "21", "28"}};
+  std::string cells, columns;
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<std::string> column;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      cells += Block(50 + 200.0 * static_cast<double>(c), 150 + 12.0 * static_cast<double>(r), {rows[r][c]});
+      column.push_back(rows[r][c]);
+    }
+    columns += Block(50 + 200.0 * static_cast<double>(c), 150, column);
+  }
+  for (const std::string& table : {cells, columns}) {
+    const PdfArticle article = Arrange(Doc(Page(before + table + after)));
+    EXPECT_EQ(article.text,
+              "Justified text cut at its gaps by pdftotext it goes on here without a stop\n"
+              "Sailings per week\n"
+              "Route\nNow\nFrom April\nPort to Skerry\n42\n56\nPort to Inchmore\n21\n28\n"
+              "The route between the islands stays as it is today.");
+  }
+  // Two columns of justified lines as pdftotext may give them: a line a
+  // word, both columns' words on the same baselines.
+  const auto spread = [](double x, const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::vector<W>> out;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      for (std::size_t w = 0; w < lines[l].size(); ++w) {
+        out.push_back({{x + 60.0 * static_cast<double>(w), 100 + 12.0 * static_cast<double>(l), 10, lines[l][w]}});
+      }
+    }
+    return BlockOfLines(out);
+  };
+  EXPECT_EQ(Arrange(Doc(Page(spread(50, {{"Wide", "gaps", "between", "words"}, {"and", "it", "goes", "on."}}) +
+                             spread(320, {{"Right", "column", "set", "wide"}, {"the", "same", "way", "too."}}))))
+                .text,
+            "Wide gaps between words and it goes on.\nRight column set wide the same way too.");
+}
+
+// What a page or column break must not join: a heading (set larger than
+// the body) ending a page, before the next page's first paragraph; a
+// bullet's item ending a page, before a paragraph at the margin. What it
+// must: an item whose next line hangs under the item's text, a block of
+// its own when the bullet is set larger (reportlab), or over the break.
+TEST(PdfLayoutTest, AHeadingOrAnItemEndingAPageIsNotJoinedToWhatFollows) {
+  const auto item = [](double y, const std::string& text) {
+    std::vector<W> words = {{50, y, 12, "\xE2\x80\xA2"}};
+    for (const W& w : Words(62, y, 10, text)) words.push_back(w);
+    return BlockOfLines({words});
+  };
+  const std::string one = Block(50, 100, {"A paragraph that ends on the first page of this test."}) +
+                          item(130, "an item whose text runs on") + Block(62, 142, {"under its own text"}) +
+                          item(700, "an item cut by the page break");
+  const std::string two = Block(62, 100, {"and ends on the next page"}) + item(700, "an item ending the page, its text as wide as the page");
+  const std::string three = Block(50, 100, {"Paragraph at the margin after the list, on page three."}) +
+                            Block(50, 700, {"A Heading At The Foot"}, 13);
+  const std::string four = Block(50, 100, {"The paragraph under the heading of page three."});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two) + Page(three) + Page(four))).text,
+            "A paragraph that ends on the first page of this test.\n"
+            "an item whose text runs on under its own text\n"
+            "an item cut by the page break and ends on the next page\n"
+            "an item ending the page, its text as wide as the page\n"
+            "Paragraph at the margin after the list, on page three.\n"
+            "A Heading At The Foot\n"
+            "The paragraph under the heading of page three.");
+}
+
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
   EXPECT_EQ(Arrange(Doc(Page("") + Page(""))).words, 0);
   EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, {"two words"})))).words, 2);
