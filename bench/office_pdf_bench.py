@@ -459,7 +459,7 @@ def measure(cli, article, pdf):
         "across": len(across), "joined": joined,
         "hyphenated": len(broken), "rejoined": rejoined,
         "furniture": furniture, "kept": kept,
-        "title": title.strip() == article.title,
+        "title": title.strip() == article.title.translate(QUOTES),
         "byline": article.byline not in article_text and article.date not in article_text,
     }
 

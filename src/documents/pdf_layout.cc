@@ -378,20 +378,26 @@ void AppendJoined(std::string* text, std::string_view piece, const HyphenEvidenc
   *text += piece;
 }
 
-// The words of line, footnote markers left out.
-std::string LineText(const PdfLine& line) {
+// The words of line, footnote markers left out. With spaced_han, a gap
+// between Han as wide as a space (a fifth of an em and more) is kept as
+// one: a headline's two parts ("老城运河步道全线贯通 沿岸居民...").
+std::string LineText(const PdfLine& line, bool spaced_han = false) {
   const double size = LineSize(line);
   const double baseline = Baseline(line);
   std::string text;
+  double right = 0;
   for (const PdfWord& w : line.words) {
     if (line.words.size() > 1 && IsMarker(w, size, baseline)) continue;
     // Words of one line: Han beside Han, or beside a Latin word or a
     // number, without a space (the gap there is the typesetter's), others
     // with one.
-    if (!text.empty() && !(EndsWithHan(text) && StartsWithHan(w.text)) && !HanMeetsAlnum(text, w.text)) {
+    const bool han = EndsWithHan(text) && StartsWithHan(w.text);
+    if (!text.empty() && (!(han || HanMeetsAlnum(text, w.text)) ||
+                          (spaced_han && han && w.box.x0 - right > 0.15 * Height(w.box)))) {
       text += ' ';
     }
     text += w.text;
+    right = w.box.x1;
   }
   return CollapseSpace(text);
 }
@@ -1249,7 +1255,7 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
   while (n < first.lines.size() && LineSize(first.lines[n]) >= 0.9 * largest) ++n;
   if (n == 0 || largest < 1.25 * body_size) return "";
   std::string title;
-  for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i]));
+  for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i], true));
   // A title of several lines set far apart is a block a line: the blocks
   // right under it in its size go on with it.
   std::size_t k = 1;
@@ -1260,7 +1266,7 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
                      [&](const PdfLine& line) { return LineSize(line) >= 0.9 * largest; })) {
       break;
     }
-    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line));
+    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line, true));
     above = next.box.y1;
     storage->push_back({next.box, {}});
     (*order)[k].block = &storage->back();

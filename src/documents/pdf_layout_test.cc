@@ -600,6 +600,28 @@ TEST(PdfLayoutTest, AHeadingOrAnItemEndingAPageIsNotJoinedToWhatFollows) {
             "The paragraph under the heading of page three.");
 }
 
+// A Chinese headline's two parts keep the space between them (a gap of
+// a space's width; a narrower one is the typesetter's), and a byline that
+// fills a narrow column's line, wrapped onto a second with the date on a
+// third, is left out of the text.
+TEST(PdfLayoutTest, KeepsAHeadlinesSpaceAndLeavesOutABylineWrappedInAColumn) {
+  const std::string byline = Block(50, 70, {"By Laura Bennett and Tom Hughes,", "Rural Affairs Desk", "14 October 2025"}, 9);
+  const std::string body = Block(50, 120, {"Fruit growers in the valley plant", "old trees this year again."}) +
+                           Block(50, 150, {"The new rows are mostly local and", "need little water in summer."}) +
+                           Block(320, 70, {"Researchers at the college say so", "and they are trying it out."});
+  for (const auto& [gap, title] : std::vector<std::pair<double, std::string>>{
+           {5, "老城运河步道全线贯通 沿岸居民多了散步"}, {1, "老城运河步道全线贯通沿岸居民多了散步"}}) {
+    const std::string head = BlockOfLines({{{50, 40, 20, "老城运河步道全线贯通"}, {230 + gap, 40, 20, "沿岸居民多了散步"}}});
+    const PdfArticle article = Arrange(Doc(Page(head + byline + body)));
+    EXPECT_EQ(article.title, title);
+    EXPECT_EQ(article.text,
+              "Fruit growers in the valley plant old trees this year again.\n"
+              "The new rows are mostly local and need little water in summer.\n"
+              "Researchers at the college say so and they are trying it out.");
+    EXPECT_EQ(article.byline.size(), 3u);
+  }
+}
+
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
   EXPECT_EQ(Arrange(Doc(Page("") + Page(""))).words, 0);
   EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, {"two words"})))).words, 2);
