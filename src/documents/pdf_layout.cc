@@ -1022,13 +1022,20 @@ void GatherTableRows(PdfPage* page) {
     cells.push_back(std::move(cell));
   }
   std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.baseline < b.baseline; });
+  // On a page of two columns (its text blocks, short ones aside, lie in
+  // one half or the other) a table sits in a column: a baseline's cells
+  // are taken half by half, lest a short line of the other column (a
+  // heading, a paragraph's last line) join the row.
+  const double middle = page->width / 2, slack = page->width * 0.02;
+  bool in_left = false, in_right = false;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (std::binary_search(candidates.begin(), candidates.end(), b)) continue;
+    in_left = in_left || blocks[b].box.x1 <= middle + slack;
+    in_right = in_right || blocks[b].box.x0 >= middle - slack;
+  }
+  const bool two_columns = in_left && in_right;
   std::vector<std::vector<Cell>> rows;
-  for (std::size_t i = 0; i < cells.size();) {
-    const double size = LineSize(blocks[cells[i].block].lines[cells[i].lines.front()]);
-    std::size_t j = i + 1;
-    while (j < cells.size() && cells[j].baseline - cells[i].baseline < 0.3 * size) ++j;
-    std::vector<Cell> row(cells.begin() + static_cast<std::ptrdiff_t>(i),
-                          cells.begin() + static_cast<std::ptrdiff_t>(j));
+  const auto add_row = [&](std::vector<Cell> row) {
     std::sort(row.begin(), row.end(), [](const Cell& a, const Cell& b) { return a.line.box.x0 < b.line.box.x0; });
     // Cells side by side, each of its own block: pdftotext also cuts one
     // line of justified text at its wide gaps, within its block.
@@ -1041,8 +1048,30 @@ void GatherTableRows(PdfPage* page) {
       if (EndsSentence(LineText(row[k].line))) ++sentences;
     }
     if (apart && 2 * sentences < static_cast<int>(row.size())) rows.push_back(std::move(row));
+  };
+  for (std::size_t i = 0; i < cells.size();) {
+    const double size = LineSize(blocks[cells[i].block].lines[cells[i].lines.front()]);
+    std::size_t j = i + 1;
+    while (j < cells.size() && cells[j].baseline - cells[i].baseline < 0.3 * size) ++j;
+    std::vector<Cell> row(cells.begin() + static_cast<std::ptrdiff_t>(i),
+                          cells.begin() + static_cast<std::ptrdiff_t>(j));
+    if (!two_columns) {
+      add_row(std::move(row));
+    } else {
+      std::vector<Cell> left, right;
+      for (Cell& cell : row) {
+        if (cell.line.box.x1 <= middle + slack) left.push_back(std::move(cell));
+        else if (cell.line.box.x0 >= middle - slack) right.push_back(std::move(cell));
+      }
+      add_row(std::move(left));
+      add_row(std::move(right));
+    }
     i = j;
   }
+  // A column's rows together, top to bottom.
+  std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<Cell>& a, const std::vector<Cell>& b) {
+    return a.front().line.box.x0 < middle && b.front().line.box.x0 >= middle;
+  });
   // Runs of rows close under each other, sharing a column.
   const auto under = [](const std::vector<Cell>& above, const std::vector<Cell>& row) {
     const double size = LineSize(above.front().line);

@@ -572,6 +572,24 @@ TEST(PdfLayoutTest, ReadsATableRowByRowApartFromTheTextAroundIt) {
             "Wide gaps between words and it goes on.\nRight column set wide the same way too.");
 }
 
+// On a page of two columns a table sits in one: a heading of the other
+// column on a row's baseline is not one of its cells.
+TEST(PdfLayoutTest, ATableInOneColumnLeavesTheOtherColumnAlone) {
+  const std::string left = Block(40, 100, {"The left column opens with a line", "and ends its paragraph right here."}) +
+                           Block(40, 200, {"A room for repairs"}, 12) +
+                           Block(40, 224, {"Under the heading a paragraph runs", "on to its own end in this column."});
+  const std::string right = Block(320, 100, {"The right column has its own text", "over a small table of two columns."}) +
+                            Block(320, 200, {"Source"}) + Block(450, 200, {"Amount"}) +
+                            Block(320, 212, {"Grant"}) + Block(450, 212, {"410,000"}) +
+                            Block(320, 224, {"Parish"}) + Block(450, 224, {"120,000"});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The left column opens with a line and ends its paragraph right here.\n"
+            "A room for repairs\n"
+            "Under the heading a paragraph runs on to its own end in this column.\n"
+            "The right column has its own text over a small table of two columns.\n"
+            "Source\nAmount\nGrant\n410,000\nParish\n120,000");
+}
+
 // What a page or column break must not join: a heading (set larger than
 // the body) ending a page, before the next page's first paragraph; a
 // bullet's item ending a page, before a paragraph at the margin. What it
