@@ -996,7 +996,9 @@ void GatherTableRows(PdfPage* page) {
       candidates.push_back(b);
     }
   }
-  if (candidates.size() < 4) return;
+  std::size_t candidate_lines = 0;
+  for (std::size_t b : candidates) candidate_lines += blocks[b].lines.size();
+  if (candidate_lines < 4) return;  // two rows of two cells at the least
   const auto partnered = [&](std::size_t b, const PdfLine& line) {
     return std::any_of(candidates.begin(), candidates.end(), [&](std::size_t o) {
       return o != b && std::any_of(blocks[o].lines.begin(), blocks[o].lines.end(), [&](const PdfLine& other) {

@@ -538,7 +538,7 @@ TEST(PdfLayoutTest, ReadsATableRowByRowApartFromTheTextAroundIt) {
   const std::vector<std::vector<std::string>> rows = {{"Route", "Now", "From April"},
                                                       {"Port to Skerry", "42", "56"},
                                                       {"Port to Inchmore", "21", "28"}};
-  std::string cells, columns;
+  std::string cells, columns, two_columns;
   for (std::size_t c = 0; c < 3; ++c) {
     std::vector<std::string> column;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -546,14 +546,16 @@ TEST(PdfLayoutTest, ReadsATableRowByRowApartFromTheTextAroundIt) {
       column.push_back(rows[r][c]);
     }
     columns += Block(50 + 200.0 * static_cast<double>(c), 150, column);
+    if (c < 2) two_columns += Block(50 + 200.0 * static_cast<double>(c), 150, column);
   }
-  for (const std::string& table : {cells, columns}) {
+  for (const std::string& table : {cells, columns, two_columns}) {
     const PdfArticle article = Arrange(Doc(Page(before + table + after)));
     EXPECT_EQ(article.text,
-              "Justified text cut at its gaps by pdftotext it goes on here without a stop\n"
-              "Sailings per week\n"
-              "Route\nNow\nFrom April\nPort to Skerry\n42\n56\nPort to Inchmore\n21\n28\n"
-              "The route between the islands stays as it is today.");
+              std::string("Justified text cut at its gaps by pdftotext it goes on here without a stop\n"
+                          "Sailings per week\n") +
+                  (table == two_columns ? "Route\nNow\nPort to Skerry\n42\nPort to Inchmore\n21\n"
+                                    : "Route\nNow\nFrom April\nPort to Skerry\n42\n56\nPort to Inchmore\n21\n28\n") +
+                  std::string("The route between the islands stays as it is today."));
   }
   // Two columns of justified lines as pdftotext may give them: a line a
   // word, both columns' words on the same baselines.
