@@ -729,7 +729,9 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
     const double body = Median(sizes);
     return std::all_of(few.begin(), few.end(), [&](double size) { return size < 0.85 * body; });
   };
-  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && across > 0) ||
+  // (On a page of two columns, a block whose lines each keep to one half,
+  // as headings at the foot of one column and the top of the next, is two.)
+  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && (across > 0 || unclear.empty())) ||
                       (across + std::min(in_left, in_right) == 1 && std::max(in_left, in_right) >= 2 &&
                        note_beside_column());
   if (!enough || across + in_left == 0 || across + in_right == 0) {
@@ -1464,7 +1466,13 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     double above = order[from > 0 ? from - 1 : 0].block->box.y1;
     for (int taken = 0; taken < 3 && from < order.size() && order[from].page == 0; ++taken) {
       const PdfBlock& block = *order[from].block;
-      if (!IsByline(block, body_size, body_width)) break;
+      // A byline across the middle of a page of columns is measured
+      // against the page's text, not a column.
+      const bool spans = order[from].column == Column::kBoth &&
+                         std::any_of(order.begin(), order.end(), [&](const Placed& p) {
+                           return p.page == order[from].page && p.column != Column::kBoth;
+                         });
+      if (!IsByline(block, body_size, spans ? 0.75 * pages[order[from].page].width : body_width)) break;
       if (taken > 0 && block.box.y0 - above > 2.5 * body_size) break;
       for (const PdfLine& line : block.lines) article.byline.push_back(LineText(line));
       above = block.box.y1;

@@ -592,6 +592,31 @@ TEST(PdfLayoutTest, ATableInOneColumnLeavesTheOtherColumnAlone) {
             "Source\nAmount\nGrant\n410,000\nParish\n120,000");
 }
 
+// Under a title across a page of two columns (LaTeX's twocolumn): the
+// byline, wider than a column, is still a byline; and two headings, one at
+// the left column's foot and one in the right column, that pdftotext gave
+// as one block are read each in its column.
+TEST(PdfLayoutTest, OnAPageOfTwoColumnsAWideBylineAndHeadingsRunTogether) {
+  const std::string blocks =
+      Block(100, 40, {"Growers Turn to Old Apple Varieties"}, 20) +
+      Block(120, 70, {"By Laura Bennett and Tom Hughes, Rural Affairs Desk"}) + Block(240, 85, {"14 October 2025"}) +
+      Block(40, 110, {"The left column opens with a long line", "and ends its paragraph right here."}) +
+      Block(320, 110, {"The right column opens with its line", "and ends its paragraph there too."}) +
+      BlockOfLines({Words(40, 300, 13, "Why older trees cope"), Words(320, 310, 13, "Finding a market")}) +
+      Block(40, 330, {"Researchers say that the old kinds cope", "better with dry summers, they say."}) +
+      Block(320, 330, {"Some growers found buyers for the old", "kinds and sell them at a good price."});
+  const PdfArticle article = Arrange(Doc(Page(blocks)));
+  EXPECT_EQ(article.byline, (std::vector<std::string>{"By Laura Bennett and Tom Hughes, Rural Affairs Desk",
+                                                      "14 October 2025"}));
+  EXPECT_EQ(article.text,
+            "The left column opens with a long line and ends its paragraph right here.\n"
+            "Why older trees cope\n"
+            "Researchers say that the old kinds cope better with dry summers, they say.\n"
+            "The right column opens with its line and ends its paragraph there too.\n"
+            "Finding a market\n"
+            "Some growers found buyers for the old kinds and sell them at a good price.");
+}
+
 // What a page or column break must not join: a heading (set larger than
 // the body) ending a page, before the next page's first paragraph; a
 // bullet's item ending a page, before a paragraph at the margin. What it
