@@ -1514,8 +1514,10 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
     const bool goes_on = i > from && Continues(order[i - 1], b, margin, right_margin);
+    // (A heading's own next line, wrapped into the next column, goes on.)
     const bool under_heading = i > from && !order[i - 1].block->lines.empty() &&
-                               LineSize(order[i - 1].block->lines.back()) > 1.1 * body_size;
+                               LineSize(order[i - 1].block->lines.back()) > 1.1 * body_size &&
+                               LineSize(first) <= 1.1 * body_size;
     const bool hangs = !std::isnan(hang) && std::abs(first.box.x0 - margin_of(b) - hang) < 0.5 * first_size;
     const bool item_goes_on = hangs && i > from &&
                               (moved || (b.page == order[i - 1].page && b.column == order[i - 1].column &&
@@ -1553,7 +1555,16 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       if (const std::string_view mark = BulletAt(text); !mark.empty()) {
         end_paragraph();
         paragraph = CollapseSpace(std::string_view(text).substr(mark.size()));
-        if (line.words.size() > 1 && line.words.front().text == mark) hang = line.words[1].box.x0 - margin_of(b);
+        const PdfWord& lead = line.words.front();
+        if (line.words.size() > 1 && lead.text == mark) {
+          hang = line.words[1].box.x0 - margin_of(b);
+        } else {
+          // The bullet glued to its text (Chinese): about one character's
+          // advance of the word's.
+          const auto chars = std::count_if(lead.text.begin(), lead.text.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+          hang = lead.box.x0 + Width(lead.box) / static_cast<double>(std::max<std::ptrdiff_t>(chars, 1)) - margin_of(b);
+        }
         continue;
       }
       AppendJoined(&paragraph, text, &evidence);

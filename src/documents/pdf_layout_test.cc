@@ -667,6 +667,23 @@ TEST(PdfLayoutTest, KeepsAHeadlinesSpaceAndLeavesOutABylineWrappedInAColumn) {
   }
 }
 
+// A heading wrapped over a column break goes on in the next column; a
+// Chinese item, its bullet glued to its text, does not take the paragraph
+// at the margin right under it.
+TEST(PdfLayoutTest, AWrappedHeadingGoesOnAndAGluedBulletsItemEnds) {
+  const std::string columns = Block(40, 100, {"The left column holds a paragraph", "that ends in the left column."}) +
+                              Block(40, 700, {"What changes for"}, 13) + Block(320, 100, {"passengers"}, 13) +
+                              Block(320, 120, {"Most of the changes affect the main", "route, the operator said today."});
+  EXPECT_EQ(Arrange(Doc(Page(columns))).text,
+            "The left column holds a paragraph that ends in the left column.\n"
+            "What changes for passengers\n"
+            "Most of the changes affect the main route, the operator said today.");
+  const std::string items = Block(50, 100, {"据介绍步道设计时特别考虑了老", "人和儿童的需要。"}) +
+                            Block(56, 130, {"\xE2\x80\xA2宠物须牵绳请勿在河边垂钓"}) +
+                            Block(50, 146, {"也有居民提出了意见一些临河住", "户反映。"});
+  EXPECT_EQ(Arrange(Doc(Page(items))).text, "据介绍步道设计时特别考虑了老人和儿童的需要。\n宠物须牵绳请勿在河边垂钓\n也有居民提出了意见一些临河住户反映。");
+}
+
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
   EXPECT_EQ(Arrange(Doc(Page("") + Page(""))).words, 0);
   EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, {"two words"})))).words, 2);
