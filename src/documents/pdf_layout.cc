@@ -277,7 +277,14 @@ constexpr std::string_view kSolidHeads =
     " mis bei wie der die das den dem des ein und aus auf mit vor unter zum zur nach hin ver ent ";
 constexpr std::string_view kSolidTails =
     " out self one ever where what how way body thing times time ward wards side less ness ful ship hood dom wise"
-    " man men der den dem des ung heit keit ";
+    " man men der den dem des ung heit keit ages hand ";
+
+// First parts writers join to a word with a hyphen, before a noun or a
+// participle ("long-term", "well-known", "high-quality", "two-year"), and
+// after which a hyphenation dictionary seldom breaks a longer word.
+constexpr std::string_view kCompoundHeads =
+    " well ill long short high low full half self cross far all old one two three four five six seven eight nine"
+    " ten eleven twelve fifteen eighteen twenty thirty forty fifty hundred year ";
 
 bool Listed(std::string_view list, const std::string& word) {
   return list.find(" " + word + " ") != std::string_view::npos;
@@ -301,7 +308,11 @@ bool Listed(std::string_view list, const std::string& word) {
 // point a hyphenation dictionary allows, this gets some 14 of 1,000
 // line-end hyphens wrong, where the document's own compounds alone got 25
 // (mostly writers' compounds whose parts the page never uses apart:
-// "third-party", "co-founder"). A document that
+// "third-party", "co-founder"). A first part writers join with a hyphen
+// ("long-", "well-", "two-": kCompoundHeads) before a lower-case last part
+// of four letters or more keeps it too, evidence or not: on the English
+// pages of bench/pdf_hyphens_bench.py that took wrong results from 14.5 to
+// 12.3 in 1,000. A document that
 // says nothing either way gets the word joined: typesetters hyphenate far
 // more words than writers break at their own hyphens.
 bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, bool tail_goes_on,
@@ -313,6 +324,7 @@ bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, bool tail_
   if (evidence->words.count(h + t)) return false;
   if (h.size() >= 3 && evidence->heads.count(h) && !Listed(kSolidHeads, h)) return true;
   if (t.size() >= 4 && evidence->tails.count(t) && !Listed(kSolidTails, t)) return true;
+  if (t.size() >= 4 && Listed(kCompoundHeads, h) && !Listed(kSolidTails, t) && IsLower(tail.front())) return true;
   return h.size() >= 3 && t.size() >= 3 && evidence->words.count(h) && evidence->lower_words.count(t) &&
          !Listed(kSolidHeads, h) && !Listed(kSolidTails, t);
 }

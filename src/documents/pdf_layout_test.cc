@@ -253,6 +253,11 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
       {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
       {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a low-interest loan."},
+      // Or a first part writers join with a hyphen, before a word of four
+      // letters or more: "short-" "term" said once; not "short-" "ages".
+      {{"a plan for the short-", "term only."}, "a plan for the short-term only."},
+      {{"a well-", "known two-", "year plan."}, "a well-known two-year plan."},
+      {{"food short-", "ages and the low-", "est prices."}, "food shortages and the lowest prices."},
       {{"we come to be here, an other be-", "come."}, "we come to be here, an other become."},
       {{"they help with less fuss, a help-", "less crowd."}, "they help with less fuss, a helpless crowd."},
       {{"re-elected, the mayor will re-", "main."}, "re-elected, the mayor will remain."},
