@@ -28,7 +28,8 @@
 //   - on page one, the first lines in the largest text are the title, and
 //     the short byline and date lines right under it are left out of the
 //     text.
-// Linear in the size of the input, apart from sorting each page's blocks.
+// Linear in the size of the input, apart from sorting each page's blocks
+// and comparing a page's short lines with each other (a table's cells).
 // Standard C++ only: the scanner reads poppler's own regular output, so the
 // builds without an XML library read PDF as well.
 
