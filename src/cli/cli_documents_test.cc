@@ -361,6 +361,12 @@ TEST(CliDocumentsTest, MoreFormatsReadOrNamed) {
        "`soffice --headless --convert-to docx`"},
       {"locked.docx", with_stream("EncryptedPackage"), encrypted},
       {"locked.odt", ReadFile(odt), encrypted},
+      // The same two as LibreOffice writes them (a password set on saving;
+      // Word 97 as its format).
+      {"saved-locked.odt", ReadFile(fs::path(QUILLET_SOURCE_DIR) / "tests" / "office" / "locked-libreoffice.odt"),
+       encrypted},
+      {"saved.doc", ReadFile(fs::path(QUILLET_SOURCE_DIR) / "tests" / "office" / "word97-libreoffice.doc"),
+       "a Word 97 document: save it as DOCX, or convert it with `soffice --headless --convert-to docx`"},
       {"picture.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
        "an SVG image, not a document: save its text as plain text to summarise it"},
   };

@@ -277,7 +277,14 @@ constexpr std::string_view kSolidHeads =
     " mis bei wie der die das den dem des ein und aus auf mit vor unter zum zur nach hin ver ent ";
 constexpr std::string_view kSolidTails =
     " out self one ever where what how way body thing times time ward wards side less ness ful ship hood dom wise"
-    " man men der den dem des ung heit keit ";
+    " man men der den dem des ung heit keit ages hand ";
+
+// First parts writers join to a word with a hyphen, before a noun or a
+// participle ("long-term", "well-known", "high-quality", "two-year"), and
+// after which a hyphenation dictionary seldom breaks a longer word.
+constexpr std::string_view kCompoundHeads =
+    " well ill long short high low full half self cross far all old one two three four five six seven eight nine"
+    " ten eleven twelve fifteen eighteen twenty thirty forty fifty hundred year ";
 
 bool Listed(std::string_view list, const std::string& word) {
   return list.find(" " + word + " ") != std::string_view::npos;
@@ -301,7 +308,11 @@ bool Listed(std::string_view list, const std::string& word) {
 // point a hyphenation dictionary allows, this gets some 14 of 1,000
 // line-end hyphens wrong, where the document's own compounds alone got 25
 // (mostly writers' compounds whose parts the page never uses apart:
-// "third-party", "co-founder"). A document that
+// "third-party", "co-founder"). A first part writers join with a hyphen
+// ("long-", "well-", "two-": kCompoundHeads) before a lower-case last part
+// of four letters or more keeps it too, evidence or not: on the English
+// pages of bench/pdf_hyphens_bench.py that took wrong results from 14.5 to
+// 12.3 in 1,000. A document that
 // says nothing either way gets the word joined: typesetters hyphenate far
 // more words than writers break at their own hyphens.
 bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, bool tail_goes_on,
@@ -313,6 +324,7 @@ bool KeepsLineEndHyphen(std::string_view head, std::string_view tail, bool tail_
   if (evidence->words.count(h + t)) return false;
   if (h.size() >= 3 && evidence->heads.count(h) && !Listed(kSolidHeads, h)) return true;
   if (t.size() >= 4 && evidence->tails.count(t) && !Listed(kSolidTails, t)) return true;
+  if (t.size() >= 4 && Listed(kCompoundHeads, h) && !Listed(kSolidTails, t) && IsLower(tail.front())) return true;
   return h.size() >= 3 && t.size() >= 3 && evidence->words.count(h) && evidence->lower_words.count(t) &&
          !Listed(kSolidHeads, h) && !Listed(kSolidTails, t);
 }
@@ -378,20 +390,26 @@ void AppendJoined(std::string* text, std::string_view piece, const HyphenEvidenc
   *text += piece;
 }
 
-// The words of line, footnote markers left out.
-std::string LineText(const PdfLine& line) {
+// The words of line, footnote markers left out. With spaced_han, a gap
+// between Han as wide as a space (a fifth of an em and more) is kept as
+// one: a headline's two parts ("老城运河步道全线贯通 沿岸居民...").
+std::string LineText(const PdfLine& line, bool spaced_han = false) {
   const double size = LineSize(line);
   const double baseline = Baseline(line);
   std::string text;
+  double right = 0;
   for (const PdfWord& w : line.words) {
     if (line.words.size() > 1 && IsMarker(w, size, baseline)) continue;
     // Words of one line: Han beside Han, or beside a Latin word or a
     // number, without a space (the gap there is the typesetter's), others
     // with one.
-    if (!text.empty() && !(EndsWithHan(text) && StartsWithHan(w.text)) && !HanMeetsAlnum(text, w.text)) {
+    const bool han = EndsWithHan(text) && StartsWithHan(w.text);
+    if (!text.empty() && (!(han || HanMeetsAlnum(text, w.text)) ||
+                          (spaced_han && han && w.box.x0 - right > 0.15 * Height(w.box)))) {
       text += ' ';
     }
     text += w.text;
+    right = w.box.x1;
   }
   return CollapseSpace(text);
 }
@@ -723,7 +741,9 @@ void AppendSplitAtGutter(const PdfBlock& original, double middle, double slack, 
     const double body = Median(sizes);
     return std::all_of(few.begin(), few.end(), [&](double size) { return size < 0.85 * body; });
   };
-  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && across > 0) ||
+  // (On a page of two columns, a block whose lines each keep to one half,
+  // as headings at the foot of one column and the top of the next, is two.)
+  const bool enough = across + std::min(in_left, in_right) >= 2 || (two_columns && (across > 0 || unclear.empty())) ||
                       (across + std::min(in_left, in_right) == 1 && std::max(in_left, in_right) >= 2 &&
                        note_beside_column());
   if (!enough || across + in_left == 0 || across + in_right == 0) {
@@ -951,6 +971,183 @@ void SplitOffFootnotes(double body_size, std::vector<PdfPage>* pages) {
   }
 }
 
+// ---- Tables ----
+
+// Whether a line is short enough to be a table cell's rather than a line of
+// running text, which fills its column (a third of the page at the least).
+bool CellSized(const PdfLine& line, const PdfPage& page) { return Width(line.box) < 0.3 * page.width; }
+
+bool SameBaseline(const PdfLine& a, const PdfLine& b) {
+  return std::abs(a.box.y1 - b.box.y1) < 0.3 * std::min(LineSize(a), LineSize(b));
+}
+
+bool Overlap(const PdfBox& a, const PdfBox& b) { return a.x0 < b.x1 && b.x0 < a.x1; }
+
+// The blocks of page with a table's cells made rows: pdftotext gives each
+// cell a block (word processors), or each column of short cells one (TeX's
+// tabular), and a page's order or its two-column reading would then read a
+// table column by column, glued to the text around it. A row is two or more
+// short lines side by side on one baseline, fewer than half of them ending a
+// sentence; a table is two or more rows one under the other, a cell of each
+// over a cell of the next. Each row becomes one block at the place of its
+// table's first cell, its lines the cells from left to right.
+void GatherTableRows(PdfPage* page) {
+  std::vector<PdfBlock>& blocks = page->blocks;
+  // Candidate cells: blocks whose lines are all short. A block of several
+  // lines is a column of cells when each of its lines has another block's
+  // line beside it on its baseline, and one cell (its text wrapped) when not.
+  struct Cell {
+    std::size_t block;
+    std::vector<std::size_t> lines;  // of the block
+    PdfLine line;                    // their words, as one line
+    double baseline;                 // the first line's
+  };
+  std::vector<std::size_t> candidates;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (!blocks[b].lines.empty() &&
+        std::all_of(blocks[b].lines.begin(), blocks[b].lines.end(),
+                    [&](const PdfLine& line) { return CellSized(line, *page); })) {
+      candidates.push_back(b);
+    }
+  }
+  std::size_t candidate_lines = 0;
+  for (std::size_t b : candidates) candidate_lines += blocks[b].lines.size();
+  if (candidate_lines < 4) return;  // two rows of two cells at the least
+  const auto partnered = [&](std::size_t b, const PdfLine& line) {
+    return std::any_of(candidates.begin(), candidates.end(), [&](std::size_t o) {
+      return o != b && std::any_of(blocks[o].lines.begin(), blocks[o].lines.end(), [&](const PdfLine& other) {
+               return SameBaseline(line, other) && !Overlap(line.box, other.box);
+             });
+    });
+  };
+  std::vector<Cell> cells;
+  for (std::size_t b : candidates) {
+    const std::vector<PdfLine>& lines = blocks[b].lines;
+    if (lines.size() > 1 && std::all_of(lines.begin(), lines.end(),
+                                        [&](const PdfLine& line) { return partnered(b, line); })) {
+      for (std::size_t l = 0; l < lines.size(); ++l) cells.push_back({b, {l}, lines[l], lines[l].box.y1});
+      continue;
+    }
+    Cell cell{b, {}, lines.front(), lines.front().box.y1};
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      cell.lines.push_back(l);
+      if (l == 0) continue;
+      cell.line.words.insert(cell.line.words.end(), lines[l].words.begin(), lines[l].words.end());
+      cell.line.box = Around(cell.line.box, lines[l].box);
+    }
+    cells.push_back(std::move(cell));
+  }
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.baseline < b.baseline; });
+  // On a page of two columns (its text blocks, short ones aside, lie in
+  // one half or the other) a table sits in a column: a baseline's cells
+  // are taken half by half, lest a short line of the other column (a
+  // heading, a paragraph's last line) join the row.
+  const double middle = page->width / 2, slack = page->width * 0.02;
+  bool in_left = false, in_right = false;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (std::binary_search(candidates.begin(), candidates.end(), b)) continue;
+    in_left = in_left || blocks[b].box.x1 <= middle + slack;
+    in_right = in_right || blocks[b].box.x0 >= middle - slack;
+  }
+  const bool two_columns = in_left && in_right;
+  std::vector<std::vector<Cell>> rows;
+  const auto add_row = [&](std::vector<Cell> row) {
+    std::sort(row.begin(), row.end(), [](const Cell& a, const Cell& b) { return a.line.box.x0 < b.line.box.x0; });
+    // Cells side by side, each of its own block: pdftotext also cuts one
+    // line of justified text at its wide gaps, within its block.
+    bool apart = row.size() >= 2;
+    int sentences = 0;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      for (std::size_t m = 0; m < k; ++m) {
+        if (row[m].block == row[k].block || Overlap(row[m].line.box, row[k].line.box)) apart = false;
+      }
+      if (EndsSentence(LineText(row[k].line))) ++sentences;
+    }
+    if (apart && 2 * sentences < static_cast<int>(row.size())) rows.push_back(std::move(row));
+  };
+  for (std::size_t i = 0; i < cells.size();) {
+    const double size = LineSize(blocks[cells[i].block].lines[cells[i].lines.front()]);
+    std::size_t j = i + 1;
+    while (j < cells.size() && cells[j].baseline - cells[i].baseline < 0.3 * size) ++j;
+    std::vector<Cell> row(cells.begin() + static_cast<std::ptrdiff_t>(i),
+                          cells.begin() + static_cast<std::ptrdiff_t>(j));
+    if (!two_columns) {
+      add_row(std::move(row));
+    } else {
+      std::vector<Cell> left, right;
+      for (Cell& cell : row) {
+        if (cell.line.box.x1 <= middle + slack) left.push_back(std::move(cell));
+        else if (cell.line.box.x0 >= middle - slack) right.push_back(std::move(cell));
+      }
+      add_row(std::move(left));
+      add_row(std::move(right));
+    }
+    i = j;
+  }
+  // A column's rows together, top to bottom.
+  std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<Cell>& a, const std::vector<Cell>& b) {
+    return a.front().line.box.x0 < middle && b.front().line.box.x0 >= middle;
+  });
+  // Runs of rows close under each other, sharing a column.
+  const auto under = [](const std::vector<Cell>& above, const std::vector<Cell>& row) {
+    const double size = LineSize(above.front().line);
+    double bottom = 0;
+    for (const Cell& a : above) bottom = std::max(bottom, a.line.box.y1);
+    if (row.front().line.box.y0 - bottom > 2.5 * size) return false;
+    for (const Cell& a : above) {
+      for (const Cell& b : row) {
+        if (Overlap(a.line.box, b.line.box)) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::vector<bool>> in_row(blocks.size());
+  std::vector<std::pair<std::size_t, std::vector<PdfBlock>>> tables;  // (first block, rows)
+  for (std::size_t r = 0; r < rows.size();) {
+    std::size_t s = r + 1;
+    while (s < rows.size() && under(rows[s - 1], rows[s])) ++s;
+    if (s - r >= 2) {
+      std::size_t first = blocks.size();
+      std::vector<PdfBlock> table;
+      for (std::size_t k = r; k < s; ++k) {
+        PdfBlock row{rows[k].front().line.box, {}, true};
+        for (Cell& cell : rows[k]) {
+          first = std::min(first, cell.block);
+          in_row[cell.block].resize(blocks[cell.block].lines.size(), false);
+          for (std::size_t l : cell.lines) in_row[cell.block][l] = true;
+          row.box = Around(row.box, cell.line.box);
+          row.lines.push_back(std::move(cell.line));
+        }
+        table.push_back(std::move(row));
+      }
+      tables.emplace_back(first, std::move(table));
+    }
+    r = s;
+  }
+  if (tables.empty()) return;
+  // A block whose lines did not all join rows keeps those lines.
+  std::vector<PdfBlock> out;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    for (auto& [first, table] : tables) {
+      if (first == b) std::move(table.begin(), table.end(), std::back_inserter(out));
+    }
+    if (in_row[b].empty()) {
+      out.push_back(std::move(blocks[b]));
+      continue;
+    }
+    PdfBlock rest;
+    for (std::size_t l = 0; l < blocks[b].lines.size(); ++l) {
+      if (!in_row[b][l]) rest.lines.push_back(std::move(blocks[b].lines[l]));
+    }
+    if (!rest.lines.empty()) {
+      rest.box = rest.lines.front().box;
+      for (const PdfLine& line : rest.lines) rest.box = Around(rest.box, line.box);
+      out.push_back(std::move(rest));
+    }
+  }
+  blocks = std::move(out);
+}
+
 // The hyphen evidence of the pages: every word but those a line-end hyphen
 // cuts: the head ending one line and the tail opening the next, which at
 // the foot of a column or page may come after a page number or header
@@ -1077,9 +1274,12 @@ bool IsClosingOnly(std::string_view text) {
   return true;
 }
 
-// The bullet that starts line (U+2022, or U+F0B7 of the Symbol font), or "".
+// The bullet that starts line (U+2022, U+F0B7 of the Symbol font, and the
+// like), or "".
 std::string_view BulletAt(std::string_view line) {
-  for (std::string_view mark : {"\xE2\x80\xA2", "\xEF\x82\xB7"}) {
+  // (U+0088 is what pdftotext gives for TeX's bullet, a glyph of a font
+  // without a map to Unicode; ◦ and ▪ mark items too.)
+  for (std::string_view mark : {"\xE2\x80\xA2", "\xEF\x82\xB7", "\xC2\x88", "\xE2\x97\xA6", "\xE2\x96\xAA"}) {
     if (line.starts_with(mark)) return mark;
   }
   return "";
@@ -1100,7 +1300,7 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
   while (n < first.lines.size() && LineSize(first.lines[n]) >= 0.9 * largest) ++n;
   if (n == 0 || largest < 1.25 * body_size) return "";
   std::string title;
-  for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i]));
+  for (std::size_t i = 0; i < n; ++i) AppendJoined(&title, LineText(first.lines[i], true));
   // A title of several lines set far apart is a block a line: the blocks
   // right under it in its size go on with it.
   std::size_t k = 1;
@@ -1111,7 +1311,7 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
                      [&](const PdfLine& line) { return LineSize(line) >= 0.9 * largest; })) {
       break;
     }
-    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line));
+    for (const PdfLine& line : next.lines) AppendJoined(&title, LineText(line, true));
     above = next.box.y1;
     storage->push_back({next.box, {}});
     (*order)[k].block = &storage->back();
@@ -1123,22 +1323,27 @@ std::string TakeTitle(std::vector<Placed>* order, double body_size, std::deque<P
 
 // A byline or date right under the title: a block of a line or two, not
 // much larger than the body's text (LaTeX sets its author and date a size
-// up), no sentence, well short of the column's width.
+// up), no sentence, well short of the column's width; or of up to three
+// lines of a few words, the last one short.
 bool IsByline(const PdfBlock& block, double body_size, double body_width) {
-  if (block.lines.empty() || block.lines.size() > 2) return false;
+  if (block.lines.empty() || block.lines.size() > 3) return false;
+  std::size_t words = 0;
+  bool short_lines = true;
   for (const PdfLine& line : block.lines) {
-    if (LineSize(line) > 1.3 * body_size || EndsSentence(LineText(line)) ||
-        Width(line.box) >= 0.9 * body_width) {
-      return false;
-    }
+    if (LineSize(line) > 1.3 * body_size || EndsSentence(LineText(line))) return false;
+    short_lines = short_lines && Width(line.box) < 0.9 * body_width;
+    words += line.words.size();
   }
-  return true;
+  // A name and a job wrapped in a narrow column (with the date under
+  // them) fill a line but are few words.
+  if (block.lines.size() <= 2 && short_lines) return true;
+  return words <= 14 && Width(block.lines.back().box) < 0.9 * body_width;
 }
 
 // A footnote: a block in the lower half of its page, in text clearly
 // smaller than the body's, that opens with a note's number or mark.
 bool IsFootnote(const PdfBlock& block, const PdfPage& page, double body_size) {
-  if (block.box.y0 < 0.5 * page.height || block.lines.front().words.empty()) return false;
+  if (block.table_row || block.box.y0 < 0.5 * page.height || block.lines.front().words.empty()) return false;
   for (const PdfLine& line : block.lines) {
     if (LineSize(line) > 0.85 * body_size) return false;
   }
@@ -1203,6 +1408,7 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     }
     SplitOffFootnotes(Median(sizes), &pages);
   }
+  for (PdfPage& page : pages) GatherTableRows(&page);
   const HyphenEvidence evidence = HyphenEvidenceOf(pages);
   std::vector<Placed> order;
   for (std::size_t p = 0; p < pages.size(); ++p) AppendInReadingOrder(pages[p], p, &order);
@@ -1272,7 +1478,13 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
     double above = order[from > 0 ? from - 1 : 0].block->box.y1;
     for (int taken = 0; taken < 3 && from < order.size() && order[from].page == 0; ++taken) {
       const PdfBlock& block = *order[from].block;
-      if (!IsByline(block, body_size, body_width)) break;
+      // A byline across the middle of a page of columns is measured
+      // against the page's text, not a column.
+      const bool spans = order[from].column == Column::kBoth &&
+                         std::any_of(order.begin(), order.end(), [&](const Placed& p) {
+                           return p.page == order[from].page && p.column != Column::kBoth;
+                         });
+      if (!IsByline(block, body_size, spans ? 0.75 * pages[order[from].page].width : body_width)) break;
       if (taken > 0 && block.box.y0 - above > 2.5 * body_size) break;
       for (const PdfLine& line : block.lines) article.byline.push_back(LineText(line));
       above = block.box.y1;
@@ -1282,18 +1494,48 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
 
   std::vector<std::string> paragraphs;
   std::string paragraph;
+  // The open paragraph's bullet: where its text hangs, from its column's
+  // margin (NaN when it has none).
+  double hang = std::nan("");
   const auto end_paragraph = [&] {
     if (!paragraph.empty()) paragraphs.push_back(CollapseSpace(paragraph));
     paragraph.clear();
+    hang = std::nan("");
+  };
+  const auto margin_of = [&](const Placed& b) {
+    const auto left = margin.find(b.half);
+    return left == margin.end() ? b.block->box.x0 : left->second;
   };
   for (std::size_t i = from; i < order.size(); ++i) {
     const Placed& b = order[i];
+    if (b.block->table_row || (i > from && order[i - 1].block->table_row)) end_paragraph();
+    if (b.block->table_row) {
+      for (const PdfLine& cell : b.block->lines) {
+        paragraph = LineText(cell);
+        end_paragraph();
+      }
+      continue;
+    }
     // A block starts a paragraph unless the last one was cut by a page or
-    // column break in mid-sentence.
+    // column break in mid-sentence, or goes on under it; not after a
+    // heading (a line set larger than the body), and not a bullet's item
+    // unless the block hangs where the item's text does (the item's next
+    // line is a block of its own when the bullet is set larger).
+    const PdfLine& first = b.block->lines.front();
+    const double first_size = LineSize(first);
     const bool moved = i > from && (order[i - 1].page != b.page || order[i - 1].column != b.column ||
                                     b.block->box.y0 < order[i - 1].block->box.y0);
     const bool goes_on = i > from && Continues(order[i - 1], b, margin, right_margin);
-    if (!((moved || goes_on) && !EndsSentence(paragraph))) end_paragraph();
+    // (A heading's own next line, wrapped into the next column, goes on.)
+    const bool under_heading = i > from && !order[i - 1].block->lines.empty() &&
+                               LineSize(order[i - 1].block->lines.back()) > 1.1 * body_size &&
+                               LineSize(first) <= 1.1 * body_size;
+    const bool hangs = !std::isnan(hang) && std::abs(first.box.x0 - margin_of(b) - hang) < 0.5 * first_size;
+    const bool item_goes_on = hangs && i > from &&
+                              (moved || (b.page == order[i - 1].page && b.column == order[i - 1].column &&
+                                         b.block->box.y0 - order[i - 1].block->box.y1 < first_size));
+    const bool continued = std::isnan(hang) ? (moved || goes_on) && !under_heading : item_goes_on;
+    if (!(continued && !EndsSentence(paragraph))) end_paragraph();
     // A block narrower than the body's (a paragraph or two on a page of
     // their own) is measured against the body's width.
     const double block_width = std::max(Width(b.block->box), body_width);
@@ -1325,6 +1567,16 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
       if (const std::string_view mark = BulletAt(text); !mark.empty()) {
         end_paragraph();
         paragraph = CollapseSpace(std::string_view(text).substr(mark.size()));
+        const PdfWord& lead = line.words.front();
+        if (line.words.size() > 1 && lead.text == mark) {
+          hang = line.words[1].box.x0 - margin_of(b);
+        } else {
+          // The bullet glued to its text (Chinese): about one character's
+          // advance of the word's.
+          const auto chars = std::count_if(lead.text.begin(), lead.text.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+          hang = lead.box.x0 + Width(lead.box) / static_cast<double>(std::max<std::ptrdiff_t>(chars, 1)) - margin_of(b);
+        }
         continue;
       }
       AppendJoined(&paragraph, text, &evidence);

@@ -23,10 +23,13 @@
 //     on with that line's paragraph; in a block of several paragraphs an
 //     indented first line (from the column's margin) after a sentence's
 //     end starts one;
+//   - a table's cells, which pdftotext gives as blocks of their own (or a
+//     block a column), are read row by row, each cell a paragraph;
 //   - on page one, the first lines in the largest text are the title, and
 //     the short byline and date lines right under it are left out of the
 //     text.
-// Linear in the size of the input, apart from sorting each page's blocks.
+// Linear in the size of the input, apart from sorting each page's blocks
+// and comparing a page's short lines with each other (a table's cells).
 // Standard C++ only: the scanner reads poppler's own regular output, so the
 // builds without an XML library read PDF as well.
 
@@ -56,6 +59,7 @@ struct PdfLine {
 struct PdfBlock {
   PdfBox box;
   std::vector<PdfLine> lines;
+  bool table_row = false;  // a row of a table: its cells' lines, left to right
 };
 
 struct PdfPage {

@@ -253,6 +253,11 @@ TEST(PdfLayoutTest, JoinsLinesOfAParagraph) {
       {{"short-term help first, and then long-", "term plans."}, "short-term help first, and then long-term plans."},
       {{"long-term plans and more long-", "term plans."}, "long-term plans and more long-term plans."},
       {{"a low rate of interest, a low-", "interest loan."}, "a low rate of interest, a low-interest loan."},
+      // Or a first part writers join with a hyphen, before a word of four
+      // letters or more: "short-" "term" said once; not "short-" "ages".
+      {{"a plan for the short-", "term only."}, "a plan for the short-term only."},
+      {{"a well-", "known two-", "year plan."}, "a well-known two-year plan."},
+      {{"food short-", "ages and the low-", "est prices."}, "food shortages and the lowest prices."},
       {{"we come to be here, an other be-", "come."}, "we come to be here, an other become."},
       {{"they help with less fuss, a help-", "less crowd."}, "they help with less fuss, a helpless crowd."},
       {{"re-elected, the mayor will re-", "main."}, "re-elected, the mayor will remain."},
@@ -522,6 +527,166 @@ TEST(PdfLayoutTest, LeavesOutARunningHeadOnlyOnePageCarriesAndAPageNumberBelowTw
                           Block(50, 80, {"Tickets cost the same."}) + Block(300, 780, {"2"});
   EXPECT_EQ(Arrange(Doc(Page(one) + Page(two))).text,
             "The ferries will run again from May, the harbour authority said.\nTickets cost the same.");
+}
+
+// A table between two paragraphs, as word processors give it (a block a
+// cell) and as TeX's tabular does (a block a column, its cells its lines).
+// Either way it is read row by row, a cell a paragraph, and neither the
+// heading over it nor the paragraph under it (which opens without a
+// sentence's end before it) takes its cells. A justified line that
+// pdftotext cut at its wide gaps, within one block, is no table.
+TEST(PdfLayoutTest, ReadsATableRowByRowApartFromTheTextAroundIt) {
+  const std::string before =
+      Block(50, 100, {"Justified   text   cut   at   its   gaps   by   pdftotext", "it goes on here without a stop"}) +
+      Block(50, 130, {"Sailings per week"}, 12);
+  const std::string after = Block(50, 200, {"The route between the islands stays as it is today."});
+  const std::vector<std::vector<std::string>> rows = {{"Route", "Now", "From April"},
+                                                      {"Port to Skerry", "42", "56"},
+                                                      {"Port to Inchmore", "21", "28"}};
+  std::string cells, columns, two_columns;
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<std::string> column;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      cells += Block(50 + 200.0 * static_cast<double>(c), 150 + 12.0 * static_cast<double>(r), {rows[r][c]});
+      column.push_back(rows[r][c]);
+    }
+    columns += Block(50 + 200.0 * static_cast<double>(c), 150, column);
+    if (c < 2) two_columns += Block(50 + 200.0 * static_cast<double>(c), 150, column);
+  }
+  for (const std::string& table : {cells, columns, two_columns}) {
+    const PdfArticle article = Arrange(Doc(Page(before + table + after)));
+    EXPECT_EQ(article.text,
+              std::string("Justified text cut at its gaps by pdftotext it goes on here without a stop\n"
+                          "Sailings per week\n") +
+                  (table == two_columns ? "Route\nNow\nPort to Skerry\n42\nPort to Inchmore\n21\n"
+                                    : "Route\nNow\nFrom April\nPort to Skerry\n42\n56\nPort to Inchmore\n21\n28\n") +
+                  std::string("The route between the islands stays as it is today."));
+  }
+  // Two columns of justified lines as pdftotext may give them: a line a
+  // word, both columns' words on the same baselines.
+  const auto spread = [](double x, const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::vector<W>> out;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      for (std::size_t w = 0; w < lines[l].size(); ++w) {
+        out.push_back({{x + 60.0 * static_cast<double>(w), 100 + 12.0 * static_cast<double>(l), 10, lines[l][w]}});
+      }
+    }
+    return BlockOfLines(out);
+  };
+  EXPECT_EQ(Arrange(Doc(Page(spread(50, {{"Wide", "gaps", "between", "words"}, {"and", "it", "goes", "on."}}) +
+                             spread(320, {{"Right", "column", "set", "wide"}, {"the", "same", "way", "too."}}))))
+                .text,
+            "Wide gaps between words and it goes on.\nRight column set wide the same way too.");
+}
+
+// On a page of two columns a table sits in one: a heading of the other
+// column on a row's baseline is not one of its cells.
+TEST(PdfLayoutTest, ATableInOneColumnLeavesTheOtherColumnAlone) {
+  const std::string left = Block(40, 100, {"The left column opens with a line", "and ends its paragraph right here."}) +
+                           Block(40, 200, {"A room for repairs"}, 12) +
+                           Block(40, 224, {"Under the heading a paragraph runs", "on to its own end in this column."});
+  const std::string right = Block(320, 100, {"The right column has its own text", "over a small table of two columns."}) +
+                            Block(320, 200, {"Source"}) + Block(450, 200, {"Amount"}) +
+                            Block(320, 212, {"Grant"}) + Block(450, 212, {"410,000"}) +
+                            Block(320, 224, {"Parish"}) + Block(450, 224, {"120,000"});
+  EXPECT_EQ(Arrange(Doc(Page(left + right))).text,
+            "The left column opens with a line and ends its paragraph right here.\n"
+            "A room for repairs\n"
+            "Under the heading a paragraph runs on to its own end in this column.\n"
+            "The right column has its own text over a small table of two columns.\n"
+            "Source\nAmount\nGrant\n410,000\nParish\n120,000");
+}
+
+// Under a title across a page of two columns (LaTeX's twocolumn): the
+// byline, wider than a column, is still a byline; and two headings, one at
+// the left column's foot and one in the right column, that pdftotext gave
+// as one block are read each in its column.
+TEST(PdfLayoutTest, OnAPageOfTwoColumnsAWideBylineAndHeadingsRunTogether) {
+  const std::string blocks =
+      Block(100, 40, {"Growers Turn to Old Apple Varieties"}, 20) +
+      Block(120, 70, {"By Laura Bennett and Tom Hughes, Rural Affairs Desk"}) + Block(240, 85, {"14 October 2025"}) +
+      Block(40, 110, {"The left column opens with a long line", "and ends its paragraph right here."}) +
+      Block(320, 110, {"The right column opens with its line", "and ends its paragraph there too."}) +
+      BlockOfLines({Words(40, 300, 13, "Why older trees cope"), Words(320, 310, 13, "Finding a market")}) +
+      Block(40, 330, {"Researchers say that the old kinds cope", "better with dry summers, they say."}) +
+      Block(320, 330, {"Some growers found buyers for the old", "kinds and sell them at a good price."});
+  const PdfArticle article = Arrange(Doc(Page(blocks)));
+  EXPECT_EQ(article.byline, (std::vector<std::string>{"By Laura Bennett and Tom Hughes, Rural Affairs Desk",
+                                                      "14 October 2025"}));
+  EXPECT_EQ(article.text,
+            "The left column opens with a long line and ends its paragraph right here.\n"
+            "Why older trees cope\n"
+            "Researchers say that the old kinds cope better with dry summers, they say.\n"
+            "The right column opens with its line and ends its paragraph there too.\n"
+            "Finding a market\n"
+            "Some growers found buyers for the old kinds and sell them at a good price.");
+}
+
+// What a page or column break must not join: a heading (set larger than
+// the body) ending a page, before the next page's first paragraph; a
+// bullet's item ending a page, before a paragraph at the margin. What it
+// must: an item whose next line hangs under the item's text, a block of
+// its own when the bullet is set larger (reportlab), or over the break.
+TEST(PdfLayoutTest, AHeadingOrAnItemEndingAPageIsNotJoinedToWhatFollows) {
+  const auto item = [](double y, const std::string& text) {
+    std::vector<W> words = {{50, y, 12, "\xE2\x80\xA2"}};
+    for (const W& w : Words(62, y, 10, text)) words.push_back(w);
+    return BlockOfLines({words});
+  };
+  const std::string one = Block(50, 100, {"A paragraph that ends on the first page of this test."}) +
+                          item(130, "an item whose text runs on") + Block(62, 142, {"under its own text"}) +
+                          item(700, "an item cut by the page break");
+  const std::string two = Block(62, 100, {"and ends on the next page"}) + item(700, "an item ending the page, its text as wide as the page");
+  const std::string three = Block(50, 100, {"Paragraph at the margin after the list, on page three."}) +
+                            Block(50, 700, {"A Heading At The Foot"}, 13);
+  const std::string four = Block(50, 100, {"The paragraph under the heading of page three."});
+  EXPECT_EQ(Arrange(Doc(Page(one) + Page(two) + Page(three) + Page(four))).text,
+            "A paragraph that ends on the first page of this test.\n"
+            "an item whose text runs on under its own text\n"
+            "an item cut by the page break and ends on the next page\n"
+            "an item ending the page, its text as wide as the page\n"
+            "Paragraph at the margin after the list, on page three.\n"
+            "A Heading At The Foot\n"
+            "The paragraph under the heading of page three.");
+}
+
+// A Chinese headline's two parts keep the space between them (a gap of
+// a space's width; a narrower one is the typesetter's), and a byline that
+// fills a narrow column's line, wrapped onto a second with the date on a
+// third, is left out of the text.
+TEST(PdfLayoutTest, KeepsAHeadlinesSpaceAndLeavesOutABylineWrappedInAColumn) {
+  const std::string byline = Block(50, 70, {"By Laura Bennett and Tom Hughes,", "Rural Affairs Desk", "14 October 2025"}, 9);
+  const std::string body = Block(50, 120, {"Fruit growers in the valley plant", "old trees this year again."}) +
+                           Block(50, 150, {"The new rows are mostly local and", "need little water in summer."}) +
+                           Block(320, 70, {"Researchers at the college say so", "and they are trying it out."});
+  for (const auto& [gap, title] : std::vector<std::pair<double, std::string>>{
+           {5, "老城运河步道全线贯通 沿岸居民多了散步"}, {1, "老城运河步道全线贯通沿岸居民多了散步"}}) {
+    const std::string head = BlockOfLines({{{50, 40, 20, "老城运河步道全线贯通"}, {230 + gap, 40, 20, "沿岸居民多了散步"}}});
+    const PdfArticle article = Arrange(Doc(Page(head + byline + body)));
+    EXPECT_EQ(article.title, title);
+    EXPECT_EQ(article.text,
+              "Fruit growers in the valley plant old trees this year again.\n"
+              "The new rows are mostly local and need little water in summer.\n"
+              "Researchers at the college say so and they are trying it out.");
+    EXPECT_EQ(article.byline.size(), 3u);
+  }
+}
+
+// A heading wrapped over a column break goes on in the next column; a
+// Chinese item, its bullet glued to its text, does not take the paragraph
+// at the margin right under it.
+TEST(PdfLayoutTest, AWrappedHeadingGoesOnAndAGluedBulletsItemEnds) {
+  const std::string columns = Block(40, 100, {"The left column holds a paragraph", "that ends in the left column."}) +
+                              Block(40, 700, {"What changes for"}, 13) + Block(320, 100, {"passengers"}, 13) +
+                              Block(320, 120, {"Most of the changes affect the main", "route, the operator said today."});
+  EXPECT_EQ(Arrange(Doc(Page(columns))).text,
+            "The left column holds a paragraph that ends in the left column.\n"
+            "What changes for passengers\n"
+            "Most of the changes affect the main route, the operator said today.");
+  const std::string items = Block(50, 100, {"据介绍步道设计时特别考虑了老", "人和儿童的需要。"}) +
+                            Block(56, 130, {"\xE2\x80\xA2宠物须牵绳请勿在河边垂钓"}) +
+                            Block(50, 146, {"也有居民提出了意见一些临河住", "户反映。"});
+  EXPECT_EQ(Arrange(Doc(Page(items))).text, "据介绍步道设计时特别考虑了老人和儿童的需要。\n宠物须牵绳请勿在河边垂钓\n也有居民提出了意见一些临河住户反映。");
 }
 
 TEST(PdfLayoutTest, CountsWordsSoAPageOfImagesShowsNone) {
