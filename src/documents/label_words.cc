@@ -162,11 +162,14 @@ std::string LabelLower(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c + 0x20);
+    if (c < 0x80) {
+      if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 0x20);
       continue;
     }
-    const std::uint32_t cp = c >= 0xC2 ? TwoByteAt(out, i) : 0;
+    // Only the lead byte of a two-byte character opens a capital: Han
+    // characters and continuation bytes are passed at once.
+    if (c < 0xC2 || c > 0xDF) continue;
+    const std::uint32_t cp = TwoByteAt(out, i);
     if (cp == 0) continue;
     const std::uint32_t small = SmallLetter(cp);
     // Every small letter of these is two bytes long too.

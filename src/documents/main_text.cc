@@ -146,17 +146,29 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
 
 // Whether a byte may open white space or a character not seen (SpaceAt,
 // InvisibleAt): no other byte does.
-bool MayOpenSpace(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
-}
+// A table, as the per-byte loops over every text ask it of each byte.
+constexpr std::array<bool, 256> kMayOpenSpace = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b <= ' '; ++b) table[b] = true;
+  table[0xC2] = table[0xE2] = table[0xE3] = table[0xEF] = true;
+  return table;
+}();
+bool MayOpenSpace(char c) { return kMayOpenSpace[static_cast<unsigned char>(c)]; }
+
+// Whether a byte may open a character not seen (InvisibleAt): a cheap
+// test before the call, which most bytes that may open white space fail.
+bool MayOpenInvisible(char c) { return c == '\xC2' || c == '\xE2' || c == '\xEF'; }
 
 // Whether CollapseSpaceImpl would return text as it is: nothing unseen,
 // and no white space but single spaces between other characters.
 bool IsCollapsed(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!MayOpenSpace(text[i])) continue;
-    if (InvisibleAt(text, i) > 0) return false;
+    if (text[i] == ' ') {  // a space, neither unseen nor opening a run
+      if (i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
+      continue;
+    }
+    if (MayOpenInvisible(text[i]) && InvisibleAt(text, i) > 0) return false;
     if (SpaceAt(text, i) == 0) continue;
     if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
   }
@@ -172,6 +184,10 @@ std::size_t Weight(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (!MayOpenSpace(static_cast<char>(c))) {  // never white space
       ++weight;
+      ++i;
+      continue;
+    }
+    if (c == ' ') {
       ++i;
       continue;
     }
@@ -912,7 +928,7 @@ class Page {
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
-  bool TemplateLine(std::size_t node) const;
+  bool TemplateLine(std::size_t node, const std::string* text = nullptr) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                       bool own = false) const;
@@ -1628,8 +1644,9 @@ std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) cons
 // template sets about the article (IsBoilerplateLine): a byline with a job
 // title, a dateline, counts, a share bar, a prompt, a teaser, an author's
 // bio among the last blocks. Blocks of few elements only, so that boxes
-// nested in one another never make this quadratic.
-bool Page::TemplateLine(std::size_t node) const {
+// nested in one another never make this quadratic. text: the block's
+// NodeText, where the caller has it already.
+bool Page::TemplateLine(std::size_t node, const std::string* text) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 400 || tree_.End(node) - node > 32) return false;
   const std::string_view name = tree_.Name(node);
@@ -1652,7 +1669,7 @@ bool Page::TemplateLine(std::size_t node) const {
     }
     if (!MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) return false;
   }
-  return IsBoilerplateLine(NodeText(node), place);
+  return IsBoilerplateLine(text != nullptr ? *text : NodeText(node), place);
 }
 
 // The first of the last four blocks of running text in roots, where an
@@ -1721,9 +1738,12 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // the rules on links below weigh.
   const bool zh_line = weight > 0 && weight <= 200 && 2 * link_weight_[node] < weight &&
                        tree_.End(node) - node <= 24 && HoldsHan(node);
+  std::string text;  // NodeText(node) where a test below read it
+  bool has_text = false;
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
-    const std::string text = NodeText(node);
+    text = NodeText(node);
+    has_text = true;
     const std::string label = LabelOf(text);
     if (weight <= 64 && ((text.size() <= 64 && std::find(std::begin(kFurnitureLines),
                                                          std::end(kFurnitureLines),
@@ -1740,7 +1760,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
     if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }
-  if (TemplateLine(node)) return true;
+  if (TemplateLine(node, has_text ? &text : nullptr)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
     // A heading that links to its own section is the article's.
@@ -1772,7 +1792,8 @@ std::string CollapseSpaceImpl(std::string_view text) {
       i = run;
       continue;
     }
-    if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+    if (const std::size_t unseen = MayOpenInvisible(text[i]) ? InvisibleAt(text, i) : 0;
+        unseen > 0) {
       i += unseen;
       continue;
     }
@@ -1848,7 +1869,8 @@ class LineWriter {
         ++i;
         continue;
       }
-      if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+      if (const std::size_t unseen = MayOpenInvisible(text[i]) ? InvisibleAt(text, i) : 0;
+          unseen > 0) {
         i += unseen;
         continue;
       }
