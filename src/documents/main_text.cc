@@ -821,6 +821,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
     std::bitset<65536> opens3;             // whether a mark opens with three bytes (Three)
+    std::bitset<65536> opens2;             // whether any mark opens with bytes b, b2
     std::array<bool, 256> first{};         // whether a mark opens with byte b
     bool pairs = false;                    // whether a mark is two bytes long
     static std::size_t Three(std::string_view s, std::size_t i) {
@@ -840,6 +841,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
       // by their first three.
       for (std::string_view mark : marks) {
         first[static_cast<unsigned char>(mark[0])] = true;
+        opens2.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
         pairs = pairs || mark.size() == 2;
         if (mark.size() == 2) {
           opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
@@ -855,6 +857,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!index.first[c] || i + 1 >= text.size()) continue;
+    // Most bytes that open a mark are followed by one that does not.
+    if (!index.opens2[c << 8 | static_cast<unsigned char>(text[i + 1])]) continue;
     if ((i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)]) &&
         (!index.pairs || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])])) {
       continue;
