@@ -219,13 +219,25 @@ ParserInput::ParserInput(std::string_view s, const PageScan& scan, bool stand_in
         std::size_t last_solid = i;  // one past the last character that is not a space
         std::size_t first_solid = end;
         while (run_end < end) {
-          if (const auto c = static_cast<unsigned char>(s[run_end]); c < 0x80) {
+          const auto c = static_cast<unsigned char>(s[run_end]);
+          if (c < 0x80) {
             if (!kPlainAscii[c]) break;
             if (!IsSpaceByte(static_cast<char>(c))) {
               if (first_solid == end) first_solid = run_end;
               last_solid = run_end + 1;
             }
             ++run_end;
+            continue;
+          }
+          // A character of three bytes led by 0xE1 to 0xEC (U+1000 to
+          // U+CFFF, Han among them) is never a control, a surrogate or a
+          // noncharacter: well formed is plain.
+          if (c >= 0xE1 && c <= 0xEC && run_end + 3 <= end &&
+              (static_cast<unsigned char>(s[run_end + 1]) & 0xC0) == 0x80 &&
+              (static_cast<unsigned char>(s[run_end + 2]) & 0xC0) == 0x80) {
+            if (first_solid == end) first_solid = run_end;
+            run_end += 3;
+            last_solid = run_end;
             continue;
           }
           const std::size_t n = PlainCharAt(s, run_end);
