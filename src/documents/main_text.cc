@@ -1878,7 +1878,7 @@ class LineWriter {
         i += unseen;
         continue;
       }
-      const std::size_t n = SpaceAt(text, i);
+      const std::size_t n = text[i] == ' ' ? 1 : SpaceAt(text, i);
       if (n > 0) {
         space_ = true;
         i += n;
@@ -1909,7 +1909,7 @@ class LineWriter {
           i = end;
           continue;
         }
-        if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
+        if (c == ' ' || ((c < ' ' || c >= 0x80) && SpaceAt(text, end) > 0)) break;
         ++end;
       }
       out_.append(text.substr(i, end - i));
