@@ -73,6 +73,22 @@ std::size_t SkipAscii(std::string_view text, std::size_t i) {
   return i;
 }
 
+// The first byte from i on that is not in a run of well-formed characters
+// of three bytes led by 0xE1 to 0xEF but 0xED (those Utf8SequenceLength
+// needs no bounds for: Han text, CJK punctuation); i when none is there.
+std::size_t SkipThreeByteCharacters(std::string_view text, std::size_t i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  while (i + 3 <= text.size()) {
+    const unsigned char lead = p[i];
+    if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (p[i + 1] & 0xC0) != 0x80 ||
+        (p[i + 2] & 0xC0) != 0x80) {
+      break;
+    }
+    i += 3;
+  }
+  return i;
+}
+
 #include "codec/gbk_tables.inc"
 
 // The two lookups of the conversions, unpacked from kPairSteps.
@@ -222,6 +238,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     i = SkipAscii(utf8, i);
+    i = SkipThreeByteCharacters(utf8, i);
     if (i == utf8.size()) break;
     const std::size_t length = Utf8SequenceLength(utf8, i);
     if (length == 0) return i;
