@@ -22,7 +22,7 @@ fi
 [[ $(dpkg-deb -f "$deb" Package) == quillet ]] || fail "the package is not named quillet"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in fonts-noto-cjk libc6 libstdc++6 libqt6widgets6; do
+for dependency in fonts-noto-cjk libc6 libstdc++6 libqt6widgets6 libcurl libgmime; do
   [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 
@@ -60,7 +60,7 @@ if compgen -G "$build/python/quillet/_quillet*.so" >/dev/null; then
     fail "cpack made no $(basename "$pydeb")"
   else
     depends=$(dpkg-deb -f "$pydeb" Depends)
-    for dependency in python3 libc6 libstdc++6; do
+    for dependency in python3 libc6 libstdc++6 libcurl libgmime; do
       [[ $depends == *"$dependency"* ]] || fail "python3-quillet's Depends lacks $dependency: $depends"
     done
     [[ $(dpkg-deb -f "$pydeb" Recommends) == *python3-distributed* ]] ||

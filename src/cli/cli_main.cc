@@ -277,12 +277,15 @@ FileOutcome Finish(const FileRun& run, const std::string& path, const front::Req
                    front::Reading reading, const front::ArticleSource* origin);
 
 // The title and article as written (every character the source holds),
-// or the fields' UTF-8 where a reading kept none.
+// or the fields' UTF-8 where a reading kept none. The field is converted
+// only then: value_or would convert a whole article to throw it away.
 std::string WrittenTitle(const front::Reading& reading) {
-  return reading.title_as_written.value_or(FieldToUtf8(reading.input.title));
+  if (reading.title_as_written) return *reading.title_as_written;
+  return FieldToUtf8(reading.input.title);
 }
 std::string WrittenArticle(const front::Reading& reading) {
-  return reading.text_as_written.value_or(FieldToUtf8(reading.input.article));
+  if (reading.text_as_written) return *reading.text_as_written;
+  return FieldToUtf8(reading.input.article);
 }
 
 // Where a document came from, by what it says of itself, as --show-source

@@ -16,7 +16,8 @@ constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
 // Length of the well-formed UTF-8 sequence that starts at utf8[i], or 0
 // when none starts there (stray continuation byte, overlong form, surrogate,
 // code point above U+10FFFF, truncated sequence).
-std::size_t Utf8SequenceLength(std::string_view utf8, std::size_t i) {
+// Inlined into the loops that call it once a character.
+[[gnu::always_inline]] inline std::size_t Utf8SequenceLength(std::string_view utf8, std::size_t i) {
   const auto byte = [&](std::size_t k) {
     return static_cast<unsigned char>(utf8[k]);
   };
@@ -68,6 +69,22 @@ std::size_t SkipAscii(std::string_view text, std::size_t i) {
     std::memcpy(&v, p + i, sizeof v);
     if ((v & 0x8080808080808080ULL) != 0) break;
     i += 8;
+  }
+  return i;
+}
+
+// The first byte from i on that is not in a run of well-formed characters
+// of three bytes led by 0xE1 to 0xEF but 0xED (those Utf8SequenceLength
+// needs no bounds for: Han text, CJK punctuation); i when none is there.
+std::size_t SkipThreeByteCharacters(std::string_view text, std::size_t i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  while (i + 3 <= text.size()) {
+    const unsigned char lead = p[i];
+    if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (p[i + 1] & 0xC0) != 0x80 ||
+        (p[i + 2] & 0xC0) != 0x80) {
+      break;
+    }
+    i += 3;
   }
   return i;
 }
@@ -221,6 +238,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     i = SkipAscii(utf8, i);
+    i = SkipThreeByteCharacters(utf8, i);
     if (i == utf8.size()) break;
     const std::size_t length = Utf8SequenceLength(utf8, i);
     if (length == 0) return i;
@@ -342,13 +360,21 @@ void AppendGbkToUtf8(std::string_view gbk, std::string& out) {
 std::string ToCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
+  // The bytes up to the next line break go over in one piece; the next
+  // carriage return and the next line feed are each searched for only once
+  // the text has passed the last one found.
   std::size_t i = 0;
+  std::size_t cr = text.find('\r');
+  std::size_t lf = text.find('\n');
   while (i < text.size()) {
-    // The bytes up to the next line break go over in one piece.
-    std::size_t end = i;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (cr < i) cr = text.find('\r', i);
+    if (lf < i) lf = text.find('\n', i);
+    const std::size_t end = std::min(cr, lf);
+    if (end == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
     out.append(text.substr(i, end - i));
-    if (end == text.size()) break;
     out += "\r\n";
     i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
@@ -358,15 +384,15 @@ std::string ToCrLf(std::string_view text) {
 std::string ToLf(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
+  // The bytes up to the next carriage return go over in one piece.
+  std::size_t i = 0;
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', i)) {
+    out.append(text.substr(i, cr - i));
+    out += '\n';
+    i = cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1);
   }
+  out.append(text.substr(i));
   return out;
 }
 

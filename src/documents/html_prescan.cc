@@ -1,6 +1,7 @@
 #include "documents/html_prescan.h"
 
 #include <algorithm>
+#include <array>
 
 #include "codec/ascii.h"
 #include "documents/doc_tree.h"
@@ -75,6 +76,15 @@ std::size_t PlainCharAt(std::string_view s, std::size_t i) {
 }
 
 bool IsSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// PlainCharAt of each ASCII byte, for the loop that asks it of every byte
+// of a page's text.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0x20; c < 0x7F; ++c) table[c] = c != '<' && c != '>' && c != '&';
+  table['\t'] = table['\n'] = true;
+  return table;
+}();
 
 }  // namespace
 
@@ -209,6 +219,27 @@ ParserInput::ParserInput(std::string_view s, const PageScan& scan, bool stand_in
         std::size_t last_solid = i;  // one past the last character that is not a space
         std::size_t first_solid = end;
         while (run_end < end) {
+          const auto c = static_cast<unsigned char>(s[run_end]);
+          if (c < 0x80) {
+            if (!kPlainAscii[c]) break;
+            if (!IsSpaceByte(static_cast<char>(c))) {
+              if (first_solid == end) first_solid = run_end;
+              last_solid = run_end + 1;
+            }
+            ++run_end;
+            continue;
+          }
+          // A character of three bytes led by 0xE1 to 0xEC (U+1000 to
+          // U+CFFF, Han among them) is never a control, a surrogate or a
+          // noncharacter: well formed is plain.
+          if (c >= 0xE1 && c <= 0xEC && run_end + 3 <= end &&
+              (static_cast<unsigned char>(s[run_end + 1]) & 0xC0) == 0x80 &&
+              (static_cast<unsigned char>(s[run_end + 2]) & 0xC0) == 0x80) {
+            if (first_solid == end) first_solid = run_end;
+            run_end += 3;
+            last_solid = run_end;
+            continue;
+          }
           const std::size_t n = PlainCharAt(s, run_end);
           if (n == 0 || run_end + n > end) break;
           if (!IsSpaceByte(s[run_end])) {

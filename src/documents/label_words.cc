@@ -1,6 +1,7 @@
 #include "documents/label_words.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "documents/word_filter.h"
 
@@ -156,17 +157,39 @@ bool OpensWithAny(std::string_view label, std::string_view list, bool whole = fa
   return false;
 }
 
+// Whether none of the eight bytes at p is a capital or may open one: all
+// ASCII and none of A to Z, or none ASCII and none a two-byte lead (which
+// Han text, the most of what is lowered, never holds).
+bool NothingToLower(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t high = w & kHigh;
+  if (high == 0) {  // ASCII: a byte from 'A' up, but below '['
+    return ((w + 0x3F * kOnes) & ~(w + 0x25 * kOnes) & kHigh) == 0;
+  }
+  if (high != kHigh) return false;
+  const std::uint64_t lead = (w & (0xE0 * kOnes)) ^ (0xC0 * kOnes);  // 0 for 110xxxxx
+  return ((lead - kOnes) & ~lead & kHigh) == 0;
+}
+
 }  // namespace
 
 std::string LabelLower(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
+    while (i + 8 <= out.size() && NothingToLower(out.data() + i)) i += 8;
+    if (i >= out.size()) break;
     const auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c + 0x20);
+    if (c < 0x80) {
+      if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 0x20);
       continue;
     }
-    const std::uint32_t cp = c >= 0xC2 ? TwoByteAt(out, i) : 0;
+    // Only the lead byte of a two-byte character opens a capital: Han
+    // characters and continuation bytes are passed at once.
+    if (c < 0xC2 || c > 0xDF) continue;
+    const std::uint32_t cp = TwoByteAt(out, i);
     if (cp == 0) continue;
     const std::uint32_t small = SmallLetter(cp);
     // Every small letter of these is two bytes long too.

@@ -47,6 +47,25 @@ TEST(LabelWordsTest, CapitalsOfEuropeanScriptsAreLowered) {
   for (const auto& c : cases) EXPECT_EQ(LabelLower(c.in), c.out) << c.in;
 }
 
+// Runs of lower-case ASCII and of Han text are passed eight bytes at a
+// time: a capital at any place after or inside such a run is still found.
+TEST(LabelWordsTest, CapitalsAmongLongRunsAreLowered) {
+  const std::string han = "\xE6\x96\xB0\xE9\x97\xBB\xE6\x8A\xA5\xE9\x81\x93";  // 新闻报道
+  const std::string runs[] = {"committee met on ", han + han};
+  const std::string capitals[][2] = {{"A", "a"}, {"Z", "z"}, {"\xC3\x9C", "\xC3\xBC"}};
+  for (const std::string& run : runs) {
+    for (const auto& [capital, small] : capitals) {
+      for (std::size_t at = 0; at <= run.size(); ++at) {
+        // Only whole characters of the run are cut.
+        if (at < run.size() && (static_cast<unsigned char>(run[at]) & 0xC0) == 0x80) continue;
+        const std::string in = run.substr(0, at) + capital + run.substr(at) + "@[`{";
+        const std::string out = run.substr(0, at) + small + run.substr(at) + "@[`{";
+        EXPECT_EQ(LabelLower(in), out) << in;
+      }
+    }
+  }
+}
+
 TEST(LabelWordsTest, CharactersNotSeenAreLeftOutWhereTheyCutWords) {
   const struct {
     const char* in;

@@ -150,17 +150,29 @@ std::size_t SpaceAt(std::string_view s, std::size_t i) {
 
 // Whether a byte may open white space or a character not seen (SpaceAt,
 // InvisibleAt): no other byte does.
-bool MayOpenSpace(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b <= ' ' || b == 0xC2 || b == 0xE2 || b == 0xE3 || b == 0xEF;
-}
+// A table, as the per-byte loops over every text ask it of each byte.
+constexpr std::array<bool, 256> kMayOpenSpace = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b <= ' '; ++b) table[b] = true;
+  table[0xC2] = table[0xE2] = table[0xE3] = table[0xEF] = true;
+  return table;
+}();
+bool MayOpenSpace(char c) { return kMayOpenSpace[static_cast<unsigned char>(c)]; }
+
+// Whether a byte may open a character not seen (InvisibleAt): a cheap
+// test before the call, which most bytes that may open white space fail.
+bool MayOpenInvisible(char c) { return c == '\xC2' || c == '\xE2' || c == '\xEF'; }
 
 // Whether CollapseSpaceImpl would return text as it is: nothing unseen,
 // and no white space but single spaces between other characters.
 bool IsCollapsed(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!MayOpenSpace(text[i])) continue;
-    if (InvisibleAt(text, i) > 0) return false;
+    if (text[i] == ' ') {  // a space, neither unseen nor opening a run
+      if (i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
+      continue;
+    }
+    if (MayOpenInvisible(text[i]) && InvisibleAt(text, i) > 0) return false;
     if (SpaceAt(text, i) == 0) continue;
     if (text[i] != ' ' || i == 0 || i + 1 == text.size() || SpaceAt(text, i + 1) > 0) return false;
   }
@@ -176,6 +188,10 @@ std::size_t Weight(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (!MayOpenSpace(static_cast<char>(c))) {  // never white space
       ++weight;
+      ++i;
+      continue;
+    }
+    if (c == ' ') {
       ++i;
       continue;
     }
@@ -815,6 +831,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
     std::array<std::uint8_t, 257> from{};  // marks opening with byte b: [from[b], from[b + 1])
     std::bitset<65536> opens;              // whether a mark opens with bytes b, b2: bit b << 8 | b2
     std::bitset<65536> opens3;             // whether a mark opens with three bytes (Three)
+    std::bitset<65536> opens2;             // whether any mark opens with bytes b, b2
     std::array<bool, 256> first{};         // whether a mark opens with byte b
     bool pairs = false;                    // whether a mark is two bytes long
     static std::size_t Three(std::string_view s, std::size_t i) {
@@ -835,6 +852,7 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
       // by their first three.
       for (std::string_view mark : marks) {
         first[static_cast<unsigned char>(mark[0])] = true;
+        opens2.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
         pairs = pairs || mark.size() == 2;
         if (mark.size() == 2) {
           opens.set(static_cast<unsigned char>(mark[0]) << 8 | static_cast<unsigned char>(mark[1]));
@@ -850,6 +868,8 @@ bool HasNoticeMark(std::string_view text, bool first, std::size_t limit) {
   for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!index.first[c] || i + 1 >= text.size()) continue;
+    // Most bytes that open a mark are followed by one that does not.
+    if (!index.opens2[c << 8 | static_cast<unsigned char>(text[i + 1])]) continue;
     if ((i + 2 >= text.size() || !index.opens3[ByFirstByte::Three(text, i)]) &&
         (!index.pairs || !index.opens[c << 8 | static_cast<unsigned char>(text[i + 1])])) {
       continue;
@@ -929,7 +949,7 @@ class Page {
   bool PictureOnly(std::size_t node) const;
   bool Centred(std::size_t node) const;
   bool TableOfParticulars(std::size_t node) const;
-  bool TemplateLine(std::size_t node) const;
+  bool TemplateLine(std::size_t node, const std::string* text = nullptr) const;
   std::size_t TailOf(const std::vector<std::size_t>& roots) const;
   bool OpensWithLabel(std::size_t node, std::span<const std::string_view> labels,
                       bool own = false) const;
@@ -1788,8 +1808,9 @@ std::size_t Page::LeadByDescription(std::string_view text, std::size_t top) cons
 // template sets about the article (IsBoilerplateLine): a byline with a job
 // title, a dateline, counts, a share bar, a prompt, a teaser, an author's
 // bio among the last blocks. Blocks of few elements only, so that boxes
-// nested in one another never make this quadratic.
-bool Page::TemplateLine(std::size_t node) const {
+// nested in one another never make this quadratic. text: the block's
+// NodeText, where the caller has it already.
+bool Page::TemplateLine(std::size_t node, const std::string* text) const {
   const std::uint32_t weight = weight_[node];
   if (weight == 0 || weight > 400 || tree_.End(node) - node > 32) return false;
   const std::string_view name = tree_.Name(node);
@@ -1819,7 +1840,7 @@ bool Page::TemplateLine(std::size_t node) const {
       return false;
     }
   }
-  return IsBoilerplateLine(NodeText(node), place);
+  return IsBoilerplateLine(text != nullptr ? *text : NodeText(node), place);
 }
 
 // The first of the last four blocks of running text in roots, where an
@@ -1893,9 +1914,12 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   // the rules on links below weigh.
   const bool zh_line = weight > 0 && weight <= 200 && 2 * link_weight_[node] < weight &&
                        tree_.End(node) - node <= 24 && HoldsHan(node);
+  std::string text;  // NodeText(node) where a test below read it
+  bool has_text = false;
   if (weight > 0 && weight <= 200 && tree_.End(node) - node <= 24 &&
       (weight <= 64 || link_weight_[node] > 0 || OpensLikeCreditOrPrompt(node) || zh_line)) {
-    const std::string text = NodeText(node);
+    text = NodeText(node);
+    has_text = true;
     const std::string label = LabelOf(text);
     if (weight <= 64 && ((text.size() <= 64 && std::find(std::begin(kFurnitureLines),
                                                          std::end(kFurnitureLines),
@@ -1912,7 +1936,7 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
     if (IsCreditOrPrompt(text, label, link_weight_[node] > 0)) return true;
     if (name != "td" && name != "th" && (IsDateLine(label) || IsReadingTime(label))) return true;
   }
-  if (TemplateLine(node)) return true;
+  if (TemplateLine(node, has_text ? &text : nullptr)) return true;
   if (hint < 0 && (weight < 1000 || links > 0.2f)) return true;
   if (kind_[node] == Kind::kHeading) {
     // A heading that links to its own section is the article's.
@@ -1946,7 +1970,8 @@ std::string CollapseSpaceImpl(std::string_view text) {
       i = run;
       continue;
     }
-    if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+    if (const std::size_t unseen = MayOpenInvisible(text[i]) ? InvisibleAt(text, i) : 0;
+        unseen > 0) {
       i += unseen;
       continue;
     }
@@ -2029,11 +2054,12 @@ class LineWriter {
         ++i;
         continue;
       }
-      if (const std::size_t unseen = InvisibleAt(text, i); unseen > 0) {
+      if (const std::size_t unseen = MayOpenInvisible(text[i]) ? InvisibleAt(text, i) : 0;
+          unseen > 0) {
         i += unseen;
         continue;
       }
-      const std::size_t n = SpaceAt(text, i);
+      const std::size_t n = text[i] == ' ' ? 1 : SpaceAt(text, i);
       if (n > 0) {
         space_ = true;
         i += n;
@@ -2064,7 +2090,7 @@ class LineWriter {
           i = end;
           continue;
         }
-        if ((c <= ' ' || c >= 0x80) && SpaceAt(text, end) > 0) break;
+        if (c == ' ' || ((c < ' ' || c >= 0x80) && SpaceAt(text, end) > 0)) break;
         ++end;
       }
       out_.append(text.substr(i, end - i));

@@ -98,8 +98,19 @@ inline const WordFilter& FilterOfList(std::string_view list, char separator) {
       return std::hash<const void*>()(key.data) ^ key.size;
     }
   };
+  // The lists a line is tested against are asked about in turns, many
+  // times a line: the last filter of each slot is kept beside the map.
+  // (A map's elements stay where they are when it grows.)
+  struct Recent {
+    Key key{nullptr, 0};
+    const WordFilter* filter = nullptr;
+  };
+  thread_local std::array<Recent, 64> recent;
+  const Key key{list.data(), list.size()};
+  Recent& slot = recent[(KeyHash()(key) >> 3) % recent.size()];
+  if (slot.filter != nullptr && slot.key == key) return *slot.filter;
   thread_local std::unordered_map<Key, WordFilter, KeyHash> filters;
-  const auto found = filters.try_emplace(Key{list.data(), list.size()});
+  const auto found = filters.try_emplace(key);
   WordFilter& filter = found.first->second;
   for (std::size_t from = 0; found.second && from < list.size();) {
     std::size_t end = list.find(separator, from);
@@ -107,6 +118,7 @@ inline const WordFilter& FilterOfList(std::string_view list, char separator) {
     if (end > from) filter.Add(list.substr(from, end - from));
     from = end + 1;
   }
+  slot = Recent{key, &filter};
   return filter;
 }
 

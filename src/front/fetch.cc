@@ -2,13 +2,15 @@
 
 #if QUILLET_FETCH_WITH_CURL
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "0"
@@ -37,10 +39,70 @@ std::string_view Trim(std::string_view s) {
 
 #if QUILLET_FETCH_WITH_CURL
 
-// curl_global_init is not thread-safe: the first fetch makes it, once.
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, from the library loaded on the first fetch. It
+// and the thirty libraries it needs (TLS, Kerberos, LDAP, SSH, HTTP/2)
+// are not loaded when a program starts: binding their symbols cost every
+// start of every program that reads only files a few milliseconds, a
+// tenth of reading a 1 MiB page.
+struct CurlLibrary {
+  std::string error;  // why it did not load; empty once it did
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Loads libcurl (the library the build was made against, by its soname)
+// and makes its global set-up; never unloaded.
+CurlLibrary LoadCurl() {
+  CurlLibrary curl;
+  void* handle = dlopen(QUILLET_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    curl.error = why != nullptr ? why : QUILLET_CURL_SONAME " did not load";
+    return curl;
+  }
+  const auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+    if (function == nullptr && curl.error.empty()) {
+      curl.error = std::string(QUILLET_CURL_SONAME " has no ") + name;
+    }
+  };
+  find(curl.global_init, "curl_global_init");
+  find(curl.easy_init, "curl_easy_init");
+  find(curl.easy_setopt, "curl_easy_setopt");
+  find(curl.easy_getinfo, "curl_easy_getinfo");
+  find(curl.easy_strerror, "curl_easy_strerror");
+  find(curl.easy_cleanup, "curl_easy_cleanup");
+  find(curl.multi_init, "curl_multi_init");
+  find(curl.multi_add_handle, "curl_multi_add_handle");
+  find(curl.multi_perform, "curl_multi_perform");
+  find(curl.multi_info_read, "curl_multi_info_read");
+  find(curl.multi_poll, "curl_multi_poll");
+  find(curl.multi_remove_handle, "curl_multi_remove_handle");
+  find(curl.multi_cleanup, "curl_multi_cleanup");
+  find(curl.slist_append, "curl_slist_append");
+  find(curl.slist_free_all, "curl_slist_free_all");
+  if (curl.error.empty()) curl.global_init(CURL_GLOBAL_DEFAULT);
+  return curl;
+}
+
+// libcurl, loaded by the first call: curl_global_init is not thread-safe,
+// and a function's static is made once whatever the threads.
+const CurlLibrary& Curl() {
+  static const CurlLibrary curl = LoadCurl();
+  return curl;
 }
 
 // What the callbacks of one transfer share with FetchUrl.
@@ -108,9 +170,9 @@ curl_socket_t OpenSocket(void* user, curlsocktype purpose, curl_sockaddr* addres
 // The phase a time-out came in, from how far the transfer got.
 std::string TimeoutPhase(CURL* curl) {
   curl_off_t looked_up = 0, connected = 0, first_byte = 0;
-  curl_easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &looked_up);
-  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-  curl_easy_getinfo(curl, CURLINFO_STARTTRANSFER_TIME_T, &first_byte);
+  Curl().easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &looked_up);
+  Curl().easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+  Curl().easy_getinfo(curl, CURLINFO_STARTTRANSFER_TIME_T, &first_byte);
   if (connected == 0) return looked_up == 0 ? "looking up the name" : "connecting";
   if (first_byte == 0) return "waiting for the answer";
   return "reading the page";
@@ -182,65 +244,65 @@ Note FailureNote(CURLcode code, CURL* curl, const Transfer& transfer, const Fetc
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_CRL_BADFILE:
       return Note{NoteCode::kTlsFailure,
-                  std::string("the secure connection failed: ") + curl_easy_strerror(code)};
+                  std::string("the secure connection failed: ") + Curl().easy_strerror(code)};
     case CURLE_ABORTED_BY_CALLBACK:
       return Note{NoteCode::kFetchCancelled, "the fetch was cancelled"};
     default:
       return Note{NoteCode::kFetchFailed,
-                  std::string("the fetch failed: ") + curl_easy_strerror(code)};
+                  std::string("the fetch failed: ") + Curl().easy_strerror(code)};
   }
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { Curl().easy_cleanup(curl); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { Curl().multi_cleanup(multi); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl().slist_free_all(list); }
 };
 
 void SetOptions(CURL* curl, const FetchOptions& options, Transfer* transfer, curl_slist* resolve) {
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT,
+  Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+  Curl().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
+  Curl().easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easy_setopt(curl, CURLOPT_USERAGENT,
                    options.user_agent.empty() ? DefaultUserAgent().c_str() : options.user_agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.ca_file.empty()) Curl().easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
   // A policy sees only the proxy's address, so the environment's proxies
   // are not taken then; a named proxy is the operator's choice.
   if (!options.proxy.empty()) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, options.proxy.c_str());
+    Curl().easy_setopt(curl, CURLOPT_PROXY, options.proxy.c_str());
   } else if (options.policy != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
   }
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, transfer);
-  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, transfer);
-  if (resolve != nullptr) curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
+  Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  Curl().easy_setopt(curl, CURLOPT_WRITEDATA, transfer);
+  Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
+  Curl().easy_setopt(curl, CURLOPT_HEADERDATA, transfer);
+  Curl().easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+  Curl().easy_setopt(curl, CURLOPT_OPENSOCKETDATA, transfer);
+  if (resolve != nullptr) Curl().easy_setopt(curl, CURLOPT_RESOLVE, resolve);
 }
 
 // Runs the transfer, polling the cancel flag; the transfer's result code.
 CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(Curl().multi_init());
   if (!multi) return CURLE_OUT_OF_MEMORY;
-  curl_multi_add_handle(multi.get(), curl);
+  Curl().multi_add_handle(multi.get(), curl);
   CURLcode result = CURLE_OK;
   for (;;) {
     int running = 0;
-    const CURLMcode m = curl_multi_perform(multi.get(), &running);
+    const CURLMcode m = Curl().multi_perform(multi.get(), &running);
     if (m != CURLM_OK) {
       result = CURLE_RECV_ERROR;
       break;
@@ -248,7 +310,7 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
     if (running == 0) {
       int left = 0;
       result = CURLE_GOT_NOTHING;
-      while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+      while (CURLMsg* msg = Curl().multi_info_read(multi.get(), &left)) {
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
       }
       break;
@@ -257,9 +319,9 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+    Curl().multi_poll(multi.get(), nullptr, 0, 50, nullptr);
   }
-  curl_multi_remove_handle(multi.get(), curl);
+  Curl().multi_remove_handle(multi.get(), curl);
   return result;
 }
 
@@ -329,28 +391,31 @@ bool FetchUrl(std::string_view url, const FetchOptions& options, FetchedPage* pa
     *error = Note{NoteCode::kNotHttp, "only http and https addresses are fetched"};
     return false;
   }
-  InitCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!Curl().error.empty()) {
+    *error = Note{NoteCode::kFetchFailed, "the fetch failed: libcurl did not load (" + Curl().error + ")"};
+    return false;
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(Curl().easy_init());
   if (!curl) {
     *error = Note{NoteCode::kFetchFailed, "the fetch failed: out of memory"};
     return false;
   }
   curl_slist* list = nullptr;
-  for (const std::string& entry : options.resolve) list = curl_slist_append(list, entry.c_str());
+  for (const std::string& entry : options.resolve) list = Curl().slist_append(list, entry.c_str());
   std::unique_ptr<curl_slist, SlistDeleter> resolve(list);
 
   Transfer transfer;
   transfer.options = &options;
   transfer.page = page;
   const std::string address(url);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
+  Curl().easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
   SetOptions(curl.get(), options, &transfer, resolve.get());
   const CURLcode code = Perform(curl.get(), options.cancel);
 
   char* final_url = nullptr;
-  curl_easy_getinfo(curl.get(), CURLINFO_EFFECTIVE_URL, &final_url);
+  Curl().easy_getinfo(curl.get(), CURLINFO_EFFECTIVE_URL, &final_url);
   page->final_url = final_url != nullptr ? final_url : address;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &page->status);
+  Curl().easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &page->status);
   if (code != CURLE_OK) {
     page->bytes.clear();
     *error = FailureNote(code, curl.get(), transfer, options);
@@ -363,7 +428,7 @@ bool FetchUrl(std::string_view url, const FetchOptions& options, FetchedPage* pa
     return false;
   }
   char* type = nullptr;
-  curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_TYPE, &type);
+  Curl().easy_getinfo(curl.get(), CURLINFO_CONTENT_TYPE, &type);
   page->content_type = type != nullptr ? type : "";
   SplitContentType(page->content_type, &page->media_type, &page->charset);
   page->content_language = transfer.content_language;
