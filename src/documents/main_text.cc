@@ -1599,11 +1599,15 @@ std::size_t Page::LeadBefore(std::size_t first) const {
 // one inside a sentence.
 bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
-  if (weight == 0 || weight > 1000) return false;
+  if (weight == 0) return false;
   // A caption that opens with its picture's credit ("© Getty Images
   // MANCHESTER, Sept. 29 -- …") may run as long as the paragraphs around
-  // it; others are short credits.
-  if (IsCaptionOrCredit(tree_, node)) return weight <= 120 || OpensWithCopyrightSign(node);
+  // it; others are short credits. The sign is looked for first: it is
+  // cheaper than the element's names.
+  if (weight > 120) {
+    return weight <= 1000 && OpensWithCopyrightSign(node) && IsCaptionOrCredit(tree_, node);
+  }
+  if (IsCaptionOrCredit(tree_, node)) return true;
   if (weight > 60) return false;
   const bool time = tree_.Name(node) == "time";
   if (!time && tree_.Attr(node, "class").empty()) return false;
