@@ -8,14 +8,17 @@ The pages themselves stay in the snippet set's archive
 (../shared/extraction-dev/snippets.tar.xz); index.json gives, for each label,
 the page's address, its file in the archive and its part: "tuned" (about two
 thirds, worked on) or "aside" (a third, chosen by a hash of the name, scored
-once, as the measure of pages the rules were not fitted to).
+once, as the measure of pages the rules were not fitted to). A second batch
+("batch": 2, 45 pages of other sites, labelled the same way) was scored
+whole once before any rule was fitted to it, then split in halves by a hash
+of the name: "tuned" and "aside".
 
 Each page is read by a whole quillet-cli process and scored as
 extraction_f1.py scores: precision and recall over 4-token shingles, F1 the
 harmonic mean of the mean precision and the mean recall.
 
   bench/extraction_en_real.py [--cli build/bin/quillet-cli]
-      [--set TARBALL | --unpacked FOLDER] [--only tuned|aside] [--list]
+      [--set TARBALL | --unpacked FOLDER] [--only tuned|aside] [--batch 1|2] [--list]
 """
 
 import argparse
@@ -33,18 +36,23 @@ ROOT = os.path.dirname(HERE)
 LABELS = os.path.join(HERE, "extraction-en-real")
 
 
-def kept_aside(name):
-    """About a third of the pages, scored once, never worked on."""
+def kept_aside(name, batch=1):
+    """The first batch's third, or the second batch's half, never worked on."""
+    if batch == 2:
+        return int(hashlib.sha1(("en-real2:" + name).encode()).hexdigest(), 16) % 2 == 0
     return int(hashlib.sha1(("en-real:" + name).encode()).hexdigest(), 16) % 3 == 0
 
 
-def pages(unpacked, only):
-    """(name, page path, label text) of the pages of a part (or of all)."""
+def pages(unpacked, only, batch=None):
+    """(name, page path, label text) of the pages of a part (or of all), of a batch (or of both)."""
     with open(os.path.join(LABELS, "index.json"), encoding="utf-8") as f:
         index = json.load(f)
     out = []
     for entry in index:
-        part = "aside" if kept_aside(entry["name"]) else "tuned"
+        number = entry.get("batch", 1)
+        if batch and number != batch:
+            continue
+        part = "aside" if kept_aside(entry["name"], number) else "tuned"
         if only and part != only:
             continue
         with open(os.path.join(LABELS, entry["name"] + ".txt"), encoding="utf-8") as f:
@@ -73,7 +81,9 @@ def main():
     parser.add_argument("--set", default=os.path.join(ROOT, "..", "shared", "extraction-dev",
                                                       "snippets.tar.xz"))
     parser.add_argument("--unpacked", help="a folder the set was unpacked into (holding tests/)")
-    parser.add_argument("--only", choices=("tuned", "aside"))
+    parser.add_argument("--only", choices=("tuned", "aside", "all"),
+                        help="a part; 'all' scores the pages of both parts together")
+    parser.add_argument("--batch", type=int, choices=(1, 2), help="one batch of labels only")
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
@@ -84,11 +94,13 @@ def main():
             with tarfile.open(args.set) as tar:
                 tar.extractall(tmp)
             folder = tmp
-        for part in ("tuned", "aside"):
-            if args.only in (None, part):
-                chosen = pages(folder, part)
+        parts = [None] if args.only == "all" else ("tuned", "aside")
+        for part in parts:
+            if args.only in (None, "all", part):
+                chosen = pages(folder, part, args.batch)
                 p, r, f1 = report(args.cli, chosen, args.list)
-                print(f"real English articles, {part:5s} {len(chosen):3d} pages  "
+                label = f"batch {args.batch}" if args.batch else "both batches"
+                print(f"real English articles, {label}, {part or 'all':5s} {len(chosen):3d} pages  "
                       f"P {p:.3f} R {r:.3f} F1 {f1:.3f}")
 
 

@@ -435,6 +435,7 @@ std::string CollapseSpaceImpl(std::string_view text);
 // advertisement's slot, share and print buttons, jumps within the page.
 constexpr std::string_view kFurnitureLines[] = {
     "advertisement", "sponsored", "share", "share this", "share this story",
+    "jump to navigation", "jump to search", "jump to navigation jump to search",
     "share this article", "print", "skip to content", "skip to main content",
     "back to top", "share on facebook", "share on twitter", "print this page",
     "print article", "leave a comment", "leave a reply", "no comments", "read more",
@@ -540,7 +541,7 @@ constexpr std::string_view kPromptWords[] = {
 constexpr std::string_view kPromptStarts[] = {
     "unterst\xC3\xBCtze ", "unterst\xC3\xBCtzen sie", "jede kleine spende", "donate",
     "if you enjoyed", "we rely on", "never miss", "download the", "follow the ",
-    "submit your letter", "we want to hear", "diskutieren sie mit", "\xC2\xA1mira ",
+    "submit your letter", "we want to hear", "to reach the reporter", "rsvp for", "diskutieren sie mit", "\xC2\xA1mira ",
     "\xC2\xBFya sab\xC3\xAD" "as", "\xC3\xBAnete", "hazte ", "besuchen sie unseren",
     "gef\xC3\xA4llt dir", "kennt ihr schon", "missed the", "for the latest",};
 
@@ -698,6 +699,44 @@ const CreditFilters& CreditFiltersOnce() {
   return filters;
 }
 
+// Whether a line that holds a prompt's word past its start tells of
+// signing up rather than asks for it: sentences of their own ("Amazon has
+// two models listed. You can sign up to be notified…") that never name
+// the site's own offer. A prompt is one line of a call, or names what is
+// ours: "our newsletter", "in your inbox".
+bool TellsOfSigningUp(std::string_view label) {
+  return Contains(label, ". ") && !Contains(label, "our ") && !Contains(label, "newsletter") &&
+         !Contains(label, "inbox");
+}
+
+// Whether a short line is a numbered figure's caption ("Figure 2: Font
+// sizes.", "Fig. 3 – The bridge"): the number and a mark right after the
+// label, where a sentence about the figure goes on in words ("Figure 2
+// shows").
+bool IsNumberedFigureCaption(std::string_view label) {
+  std::size_t at = 0;
+  for (std::string_view opening : {"figure ", "fig. ", "fig "}) {
+    if (label.starts_with(opening)) at = opening.size();
+  }
+  if (at == 0 || at >= label.size() || !(label[at] >= '0' && label[at] <= '9')) return false;
+  while (at < label.size() && ((label[at] >= '0' && label[at] <= '9') || label[at] == '.')) ++at;
+  if (at < label.size() && label[at] >= 'a' && label[at] <= 'z') ++at;  // "Figure 2b"
+  if (at >= label.size()) return true;
+  const std::string_view rest = label.substr(at);
+  return rest.starts_with(":") || rest.starts_with(" -") || rest.starts_with(" \xE2\x80\x93") ||
+         rest.starts_with(" \xE2\x80\x94") || rest.starts_with(" |");
+}
+
+// Whether a short line of fields between bars holds a byline among them
+// ("Lifestyle | By Cara Stiles | April 13, 2020"): a template's line of
+// particulars, never a sentence.
+bool IsBarredByline(std::string_view text) {
+  if (text.size() > 100 || Contains(text, ". ")) return false;
+  const std::size_t at = text.find("| By ");
+  return at != std::string_view::npos && at + 5 < text.size() && text[at + 5] >= 'A' &&
+         text[at + 5] <= 'Z';
+}
+
 bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_link) {
   const auto& [credits, prompts, starts] = CreditFiltersOnce();
   if (credits.MayOpen(label)) {
@@ -705,9 +744,11 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
       if (label.starts_with(start)) return true;
     }
   }
+  if (label.starts_with("fig") && IsNumberedFigureCaption(label)) return true;
   if (has_link ? prompts.MayHold(label) : prompts.MayOpen(label)) {
     for (std::string_view word : kPromptWords) {
-      if (label.starts_with(word) || (has_link && Contains(label, word))) return true;
+      if (label.starts_with(word)) return true;
+      if (has_link && Contains(label, word) && !TellsOfSigningUp(label)) return true;
     }
   }
   if (starts.MayOpen(label)) {
@@ -719,13 +760,13 @@ bool IsCreditOrPrompt(std::string_view text, std::string_view label, bool has_li
     }
   }
   if (IsPromptInMoreLanguages(label)) return true;
-  for (std::string_view by : {"By ", "Von ", "Par ", "Por "}) {
+  for (std::string_view by : {"By ", "by ", "Von ", "Par ", "Por "}) {
     if (text.starts_with(by) && text.size() > by.size() && text[by.size()] >= 'A' &&
         text[by.size()] <= 'Z' && text.size() <= 60 && !Contains(text, ". ")) {
       return true;
     }
   }
-  return false;
+  return IsBarredByline(text);
 }
 
 // Whether an element's names say it is a gallery or slideshow of pictures
@@ -749,6 +790,8 @@ constexpr std::string_view kNoticeMarks[] = {
     "All rights reserved", "all rights reserved", "All Rights Reserved",
     "ALL RIGHTS RESERVED", "Privacy Policy", "Terms of Use", "Terms of Service",
     "may not be published, broadcast", "uses cookies", "use cookies", "verwendet Cookies",
+    // an embedded video's consent box, which stands in for the player
+    "cookies to play this video", "If you accept this notice",
     "verwenden Cookies", "nutzt Cookies", "nutzen Cookies", "utilise des cookies",
     "utilisons des cookies", "utiliza cookies", "utilizamos cookies",
     "\xE4\xBD\xBF\xE7\x94\xA8" "cookie", "\xE4\xBD\xBF\xE7\x94\xA8 cookie",  // 使用cookie
@@ -943,6 +986,7 @@ class Page {
   bool Boilerplate(std::size_t node, std::size_t top) const;
   bool HoldsNotices(std::size_t node) const;
   bool InlineBoilerplate(std::size_t node) const;
+  bool OpensWithCopyrightSign(std::size_t node) const;
   bool EditButtonOrNoteMark(std::size_t node) const;
   bool CaptionUnderPicture(std::size_t node) const;
   bool HeadingWithButtons(std::size_t node) const;
@@ -1704,7 +1748,14 @@ bool Page::TableOfParticulars(std::size_t node) const {
 
 bool Page::InlineBoilerplate(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
-  if (weight == 0 || weight > 120) return false;
+  if (weight == 0) return false;
+  // A caption that opens with its picture's credit ("© Getty Images
+  // MANCHESTER, Sept. 29 -- …") may run as long as the paragraphs around
+  // it; others are short credits. The sign is looked for first: it is
+  // cheaper than the element's names.
+  if (weight > 120) {
+    return weight <= 1000 && OpensWithCopyrightSign(node) && IsCaptionOrCredit(tree_, node);
+  }
   if (IsCaptionOrCredit(tree_, node)) return true;
   if (weight <= 40 && FirstTextOf(node).starts_with('[') && IsEditorialMark(NodeText(node))) {
     return true;
@@ -1724,6 +1775,17 @@ bool Page::InlineBoilerplate(std::size_t node) const {
   const std::string names = NamesOf(tree_, node, false);
   for (std::string_view w : {"author", "byline", "date", "time"}) {
     if (HintMatch(names, w)) return true;
+  }
+  return false;
+}
+
+// Whether an element's first text opens with the copyright sign.
+bool Page::OpensWithCopyrightSign(std::size_t node) const {
+  for (std::size_t i = node + 1; i < tree_.End(node); ++i) {
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    std::string_view text = tree_.Text(i);
+    while (!text.empty() && SpaceAt(text, 0) > 0) text.remove_prefix(SpaceAt(text, 0));
+    return text.starts_with("\xC2\xA9");
   }
   return false;
 }

@@ -300,6 +300,70 @@ TEST(MainTextTest, BoxesLabelledAsCommentsOrRelatedAndFurnitureLeftOut) {
   }
 }
 
+// What real pages set among an article's lines and a reader knows for
+// notes: a caption set inline that opens with its picture's credit,
+// however long, a numbered figure's caption, bylines a template writes in
+// lower case or between bars, skip links, a video's consent box. A long
+// caption without its credit first stays, as lines that tell of signing
+// up in sentences of their own do.
+TEST(MainTextTest, CaptionsNotesAndBylinesOfRealPagesLeftOut) {
+  const std::string kCaption =
+      "The old bridge at dusk, seen from the river path on the first evening of the closure, when "
+      "hundreds of people walked across it one last time before the barriers went up, and the "
+      "council's engineers began the survey that will decide how much of the deck can be saved.";
+  const struct {
+    const char* box;
+    const char* kept;  // the page's last line when the box is not left out
+  } kCases[] = {
+      {"<span class=\"storyimage\"><span class=\"image\"><img src=\"a.jpg\"></span>"
+       "<span class=\"caption\">\xC2\xA9 Getty Images KCAPTION</span></span>",
+       nullptr},
+      {"<div class=\"inline-photo\"><img src=\"c.jpg\"><br><span class=\"pb-caption\">"
+       "KCAPTION</span></div>",
+       "KCAPTION"},
+      {"<p><img src=\"b.png\"></p><p><em>Figure 2: The deck's load, by span, in tonnes.</em></p>",
+       nullptr},
+      {"<p>Figure 2 shows the deck's load, by span, which the engineers measured in May.</p>",
+       "Figure 2 shows the deck's load, by span, which the engineers measured in May."},
+      {"<p>by Bob Yirka , Phys.org</p><div>Lifestyle | By Cara Stiles | April 13, 2020</div>",
+       nullptr},
+      {"<div><a href=\"#nav\">Jump to navigation</a> <a href=\"#s\">Jump to search</a></div>"
+       "<p>To reach the reporter behind this story, contact jane@post.example.</p>",
+       nullptr},
+      {"<p>Enjoyed this? <a href=\"/n\">Sign up</a> for our daily newsletter.</p>", nullptr},
+      {"<div><p>Please accept YouTube cookies to play this video. By accepting you will be "
+       "accessing content from YouTube, a service provided by a third party.</p></div>",
+       nullptr},
+      {"<ul><li>The shop has two models listed. It takes no orders, but you can sign up to be "
+       "told when they come in, from <a href=\"/x\">its page</a>.</li></ul>",
+       "The shop has two models listed. It takes no orders, but you can sign up to be told when "
+       "they come in, from its page."},
+  };
+  // The caption stands in the table by a mark, being long.
+  const auto with_caption = [&kCaption](std::string s) {
+    if (const std::size_t at = s.find("KCAPTION"); at != std::string::npos) {
+      s.replace(at, 8, kCaption);
+    }
+    return s;
+  };
+  for (const auto& c : kCases) {
+    const std::string page =
+        "<!doctype html><html><body><div>"
+        "<p>The council voted on Thursday to close the old bridge to cars, from the spring, after "
+        "years of repairs.</p>"
+        "<p>Cyclists and walkers will keep the bridge, which is more than a century old, and the "
+        "river path.</p>" +
+        with_caption(c.box) + "</div></body></html>";
+    const std::string text = ExtractMainText(Parse(page)).text;
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    EXPECT_EQ(last, with_caption(c.kept != nullptr ? c.kept
+                                                   : "Cyclists and walkers will keep the bridge, "
+                                                     "which is more than a century old, and the "
+                                                     "river path."))
+        << c.box;
+  }
+}
+
 // A short post beside a longer box of text in the sidebar (a notice, a
 // text widget, recent comments) keeps its post; but a column named as a
 // sidebar that holds the post's <article> is no such box.
