@@ -9,6 +9,7 @@
 #include "documents/doc_tree.h"
 #include "documents/html_reader.h"
 #include "documents/main_text.h"
+#include "documents/parsed_page_testing.h"
 
 namespace quillet::documents {
 namespace {
@@ -78,12 +79,7 @@ TEST(LineEdgesTest, WithoutHeadline) {
   EXPECT_EQ(WithoutHeadline("Short\nText", std::vector<std::string>{"Short"}), "Short\nText");
 }
 
-DocTree Parse(const std::string& html) {
-  DocTree tree;
-  std::string error;
-  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
-  return tree;
-}
+using test_pages::Parse;
 
 const char kStory[] =
     "<p>The harbour ferry carried its first passengers on Monday, crossing the bay in fifteen "

@@ -9,16 +9,12 @@
 #include "documents/document.h"
 #include "documents/html_reader.h"
 #include "documents/page_charset.h"
+#include "documents/parsed_page_testing.h"
 
 namespace quillet::documents {
 namespace {
 
-DocTree Parse(const std::string& html) {
-  DocTree tree;
-  std::string error;
-  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
-  return tree;
-}
+using test_pages::Parse;
 
 // count numbered paragraphs of one report: running text that any rule
 // takes for an article's.

@@ -8,18 +8,13 @@
 #include "documents/document.h"
 #include "documents/html_reader.h"
 #include "documents/main_text.h"
+#include "documents/parsed_page_testing.h"
 
 namespace quillet::documents {
 namespace {
 
-DocTree Parse(const std::string& html) {
-  DocTree tree;
-  std::string error;
-  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
-  return tree;
-}
-
-std::string Article(const std::string& html) { return ExtractMainText(Parse(html)).text; }
+using test_pages::Parse;
+using test_pages::Article;
 
 TEST(MainTextZhTest, ShortLinesReadByChineseHabits) {
   struct Case {

@@ -7,18 +7,13 @@
 #include "documents/doc_tree.h"
 #include "documents/html_reader.h"
 #include "documents/main_text.h"
+#include "documents/parsed_page_testing.h"
 
 namespace quillet::documents {
 namespace {
 
-DocTree Parse(const std::string& html) {
-  DocTree tree;
-  std::string error;
-  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
-  return tree;
-}
-
-std::string Article(const std::string& html) { return ExtractMainText(Parse(html)).text; }
+using test_pages::Parse;
+using test_pages::Article;
 
 const char kZhParagraphs[] =
     "<p>入冬以后，老城区的夜晚依然热闹。每天傍晚，巷子里的灯笼次第亮起，小吃摊和手工艺品店吸引了大批市民。</p>"

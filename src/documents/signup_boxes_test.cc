@@ -7,16 +7,12 @@
 #include "documents/doc_tree.h"
 #include "documents/html_reader.h"
 #include "documents/main_text.h"
+#include "documents/parsed_page_testing.h"
 
 namespace quillet::documents {
 namespace {
 
-DocTree Parse(const std::string& html) {
-  DocTree tree;
-  std::string error;
-  EXPECT_TRUE(ParseHtml(html, &tree, &error)) << error;
-  return tree;
-}
+using test_pages::Parse;
 
 const char kStory[] =
     "<p>The harbour ferry carried its first passengers on Monday, crossing the bay in fifteen "
