@@ -8,8 +8,7 @@ Writes OUT/chromium/ (unpacked, loadable as it is), OUT/firefox/, and their
 packed forms OUT/quillet-chromium.zip and OUT/quillet-firefox.xpi. Both
 take the very module, document.js and worker.js the page uses, and the
 whole page (with handoff.js added) for "Open in Quillet". The manifest is
-one: each browser's build leaves out what only the other reads. The
-view's scripts are joined into one, view.js. Costs a
+one: each browser's build leaves out what only the other reads. Costs a
 copy of each file, four renderings of the icon and two zips; archives are
 written with fixed times, so the same inputs give the same bytes.
 """
@@ -21,11 +20,8 @@ import subprocess
 import sys
 import zipfile
 
-OWN_FILES = ("background.js", "summary.html", "summary.css", "content.js", "marks.css", "handoff.js")
-# The view's own scripts, in the order they run, joined into one view.js:
-# each script of a popup's page is a request to the browser's process,
-# which a busy browser answers late, and a first press pays for every one.
-VIEW_SCRIPTS = ("core.js", "view_texts.js", "tab_reader.js", "summary.js")
+OWN_FILES = ("background.js", "summary.html", "summary.css", "summary.js", "view_texts.js",
+             "core.js", "tab_reader.js", "content.js", "marks.css", "handoff.js")
 MODULE_FILES = ("quillet.js", "quillet.wasm")
 ICON_SIZES = (16, 32, 48, 128)
 HANDOFF_TAG = '<script src="handoff.js" defer></script>\n'
@@ -52,16 +48,6 @@ def copy(source, target):
     write_if_changed(target, source.read_bytes())
 
 
-def view_script(source):
-    """The view's scripts as one, each as written. Each opens with 'use
-    strict', so the first one's makes the whole strict as each was; their
-    top-level names were shared as separate scripts and still are, so no
-    two may declare the same one (the browser would refuse the file)."""
-    parts = [f"// --- {name}\n".encode() + (source / name).read_bytes().rstrip(b"\n") + b"\n"
-             for name in VIEW_SCRIPTS]
-    return b"\n".join(parts)
-
-
 def page_index(page_dir):
     """The page's index.html, with handoff.js loaded before its own script."""
     html = (page_dir / "index.html").read_text(encoding="utf-8")
@@ -81,7 +67,6 @@ def assemble(target, browser, source, page_dir, icons, page_files, version):
         encoding="utf-8")
     for name in OWN_FILES:
         copy(source / name, target / name)
-    write_if_changed(target / "view.js", view_script(source))
     for locale in sorted((source / "_locales").iterdir()):
         (target / "_locales" / locale.name).mkdir(parents=True)
         copy(locale / "messages.json", target / "_locales" / locale.name / "messages.json")

@@ -4,11 +4,11 @@
 // blocks the view. call(method, ...args) resolves to the module's answer
 // or rejects with its message.
 //
-// The view runs quillet.js and then this script (the first of view.js)
-// as soon as its document is parsed, and the module here starts at once:
-// a worker's start took longer than the page's reading on a first press,
-// and the module compiles in a few milliseconds (its functions compile
-// when first called). The worker starts only for the first long input; where the
+// The view loads quillet.js and this script first, before its style and
+// its other scripts, and the module here starts at once: a worker's start
+// took longer than the page's reading on a first press, and the module
+// compiles in a few milliseconds (its functions compile when first
+// called). The worker starts only for the first long input; where the
 // module cannot start here, every call goes to the worker.
 'use strict';
 

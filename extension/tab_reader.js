@@ -108,8 +108,8 @@ const tabReader = (() => {
   }
 
   // The view the button, the shortcut or the menu opened reads the active
-  // tab: it is found, and the reader loaded into it, while the module
-  // starts and before the view's own flow asks for it.
+  // tab: it is found, and the reader loaded into it, while the view's
+  // document is still being parsed (this script runs in its head).
   let activeFound = null;
   if (!/[?&](url|tab)=/.test(location.search)) {
     activeFound = findActiveTab().then((tab) => {
