@@ -570,13 +570,15 @@ TEST(MainTextTest, ArticleAmongBoxesOfLinksIsKeptWhole) {
 }
 
 // A hand-made page of sections, each a heading whose named anchor is never
-// closed and a blockquote of paragraphs: the anchor is no link, and every
-// section is the article's.
+// closed and a blockquote of paragraphs: the anchor is no link, every
+// section is the article's and the list of links to them is not.
 TEST(MainTextTest, SectionsUnderUnclosedNamedAnchorsKept) {
   std::string page = "<html><head><title>Rsync over a tunnel</title></head><body>"
                      "<h1>Rsync over a tunnel</h1><h2>Contents</h2><ul>";
   const char* const kSections[] = {"Overview", "Building", "Certificates", "Testing"};
-  for (const char* name : kSections) page += std::string("<li><a href=\"#") + name + "\">" + name + "</a>";
+  for (const char* name : kSections) {
+    page += std::string("<li><a href=\"#") + name + "\">" + name + "</a>";
+  }
   page += "</ul>";
   int n = 0;
   int section = 0;
@@ -594,6 +596,8 @@ TEST(MainTextTest, SectionsUnderUnclosedNamedAnchorsKept) {
   for (int i = 1; i <= n; ++i) {
     EXPECT_NE(text.find("Step " + std::to_string(i) + " "), std::string::npos) << i << text;
   }
+  // The page's contents, links within it, is no part of the text.
+  EXPECT_EQ(text.find("Overview\nBuilding\nCertificates"), std::string::npos) << text;
 }
 
 // A second story boxed inside the first, with its own headline and byline,
