@@ -85,28 +85,33 @@ bool IsLeftoverLine(std::string_view text, const LinePlace& place) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   if (text.empty() || text.size() > 400) return false;
   if (IsDrawnRule(text)) return true;
-  const std::string lower = AsciiLower(text);
+  // Every line of an article comes here: its openings are read in a
+  // lowered copy of its first bytes, the whole line only for a question.
+  char buffer[48];
+  const std::size_t n = std::min(text.size(), sizeof buffer);
+  for (std::size_t i = 0; i < n; ++i) buffer[i] = AsciiLower(text[i]);
+  const std::string_view opening(buffer, n);
   // A question to readers, then the newsroom's wish for their stories.
-  if (OpensWithAny(lower, kQuestionOpenings) && lower.find('?') != lower.npos &&
-      HoldsAny(lower, kReadersCall)) {
-    return true;
+  if (OpensWithAny(opening, kQuestionOpenings)) {
+    const std::string lower = AsciiLower(text);
+    return lower.find('?') != lower.npos && HoldsAny(lower, kReadersCall);
   }
   if (text.size() > 120) return false;
-  if (lower.back() == ':' && lower.size() <= 48 && place.link_share < 0.5f &&
-      OpensWithAny(lower, kListLabels)) {
+  if (text.back() == ':' && text.size() <= 48 && place.link_share < 0.5f &&
+      OpensWithAny(opening, kListLabels)) {
     return true;
   }
-  if (OpensWithAny(lower, kRecipeFields)) return true;
-  if (OpensWithAny(lower, kMediaLabels) && lower.back() != '.' && lower.back() != '?') {
+  if (OpensWithAny(opening, kRecipeFields)) return true;
+  if (OpensWithAny(opening, kMediaLabels) && text.back() != '.' && text.back() != '?') {
     return true;
   }
   // A date with a weekday as a blog's heading, or a date and "report":
   // the rest a dateline as IsBoilerplateLine reads one.
   LinePlace line = place;
   line.heading = false;
-  if (place.heading && OpensWithAny(lower, kWeekdays)) return IsBoilerplateLine(text, line);
-  const bool dated = (lower[0] >= '0' && lower[0] <= '9') || OpensWithAny(lower, kMonths);
-  if (dated && lower.ends_with(" report") && lower.size() <= 40) {
+  if (place.heading && OpensWithAny(opening, kWeekdays)) return IsBoilerplateLine(text, line);
+  const bool dated = (text[0] >= '0' && text[0] <= '9') || OpensWithAny(opening, kMonths);
+  if (dated && text.size() <= 40 && AsciiLower(text.substr(text.size() - 7)) == " report") {
     return IsBoilerplateLine(text.substr(0, text.size() - 7), line);
   }
   return false;

@@ -1985,15 +1985,8 @@ bool Page::StoryOfItsOwn(std::size_t node) const {
 // again at length.
 bool Page::SummaryUnderHeadline(std::size_t node, std::size_t top) const {
   if (node <= top || weight_[node] < 60 || weight_[node] > 800) return false;
-  std::size_t items = 0;
-  for (std::size_t c = tree_.FirstChild(node); c < tree_.End(node); c = tree_.End(c)) {
-    if (tree_.IsText(c) || dropped_[c] || weight_[c] == 0) continue;
-    if (tree_.Name(c) != "li" || weight_[c] < 25 || weight_[c] > 200) return false;
-    const std::string line = NodeText(c);
-    if (line.ends_with('.') || ++items > 5) return false;
-  }
-  if (items < 2) return false;
-  // The text before it is the headline alone: one heading of a line's length.
+  // The text before it is the headline alone: one heading of a line's
+  // length. Most lists stand after a paragraph, found at once.
   std::size_t heading = 0;
   for (std::size_t i = top + 1; i < node; ++i) {
     if (dropped_[i]) {
@@ -2005,8 +1998,17 @@ bool Page::SummaryUnderHeadline(std::size_t node, std::size_t top) const {
     while (block > top && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
     if (kind_[block] != Kind::kHeading || (heading != 0 && block != heading)) return false;
     heading = block;
+    i = tree_.End(block) - 1;
   }
-  return heading != 0 && weight_[heading] >= 40;
+  if (heading == 0 || weight_[heading] < 40) return false;
+  std::size_t items = 0;
+  for (std::size_t c = tree_.FirstChild(node); c < tree_.End(node); c = tree_.End(c)) {
+    if (tree_.IsText(c) || dropped_[c] || weight_[c] == 0) continue;
+    if (tree_.Name(c) != "li" || weight_[c] < 25 || weight_[c] > 200) return false;
+    const std::string line = NodeText(c);
+    if (line.ends_with('.') || ++items > 5) return false;
+  }
+  return items >= 2;
 }
 
 // Whether an element inside the chosen content is what surrounds an
