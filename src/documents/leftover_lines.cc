@@ -111,7 +111,8 @@ bool IsLeftoverLine(std::string_view text, const LinePlace& place) {
   line.heading = false;
   if (place.heading && OpensWithAny(opening, kWeekdays)) return IsBoilerplateLine(text, line);
   const bool dated = (text[0] >= '0' && text[0] <= '9') || OpensWithAny(opening, kMonths);
-  if (dated && text.size() <= 40 && AsciiLower(text.substr(text.size() - 7)) == " report") {
+  if (dated && text.size() > 8 && text.size() <= 40 &&
+      AsciiLower(text.substr(text.size() - 7)) == " report") {
     return IsBoilerplateLine(text.substr(0, text.size() - 7), line);
   }
   return false;

@@ -38,6 +38,8 @@ TEST(LeftoverLinesTest, LinesLeftStandingAndTheArticlesOwn) {
       {"Are you ready for the storm? Officials say the coast should prepare.", false, false},
       {"The March 2020 report", false, false},
       {"--", false, false},
+      {"2019", false, false},
+      {"5 May", false, false},
       {"Calories burned in an hour of walking depend on your weight", false, false},
   };
   for (const auto& c : kCases) {
