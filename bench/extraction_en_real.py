@@ -11,14 +11,17 @@ thirds, worked on) or "aside" (a third, chosen by a hash of the name, scored
 once, as the measure of pages the rules were not fitted to). A second batch
 ("batch": 2, 45 pages of other sites, labelled the same way) was scored
 whole once before any rule was fitted to it, then split in halves by a hash
-of the name: "tuned" and "aside".
+of the name: "tuned" and "aside". A third batch ("batch": 3, 11 pages of
+still other sites: news, a live blog, recipes, health, a listicle, a
+programming article, a how-to) was labelled and committed before the
+extractor first read it, scored whole once, then split the same way.
 
 Each page is read by a whole quillet-cli process and scored as
 extraction_f1.py scores: precision and recall over 4-token shingles, F1 the
 harmonic mean of the mean precision and the mean recall.
 
   bench/extraction_en_real.py [--cli build/bin/quillet-cli]
-      [--set TARBALL | --unpacked FOLDER] [--only tuned|aside] [--batch 1|2] [--list]
+      [--set TARBALL | --unpacked FOLDER] [--only tuned|aside] [--batch 1|2|3] [--list]
 """
 
 import argparse
@@ -37,9 +40,10 @@ LABELS = os.path.join(HERE, "extraction-en-real")
 
 
 def kept_aside(name, batch=1):
-    """The first batch's third, or the second batch's half, never worked on."""
-    if batch == 2:
-        return int(hashlib.sha1(("en-real2:" + name).encode()).hexdigest(), 16) % 2 == 0
+    """The first batch's third, or a later batch's half, never worked on."""
+    if batch in (2, 3):
+        seed = "en-real2:" if batch == 2 else "en-real3:"
+        return int(hashlib.sha1((seed + name).encode()).hexdigest(), 16) % 2 == 0
     return int(hashlib.sha1(("en-real:" + name).encode()).hexdigest(), 16) % 3 == 0
 
 
@@ -83,7 +87,7 @@ def main():
     parser.add_argument("--unpacked", help="a folder the set was unpacked into (holding tests/)")
     parser.add_argument("--only", choices=("tuned", "aside", "all"),
                         help="a part; 'all' scores the pages of both parts together")
-    parser.add_argument("--batch", type=int, choices=(1, 2), help="one batch of labels only")
+    parser.add_argument("--batch", type=int, choices=(1, 2, 3), help="one batch of labels only")
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:

@@ -12,6 +12,7 @@
 #include "codec/ascii.h"
 #include "documents/boilerplate_lines.h"
 #include "documents/label_words.h"
+#include "documents/leftover_lines.h"
 #include "documents/line_edges.h"
 #include "documents/signup_boxes.h"
 #include "documents/box_shapes.h"
@@ -1000,6 +1001,8 @@ class Page {
   std::size_t LabelAt(std::size_t node, bool own) const;
   bool OpensLikeCreditOrPrompt(std::size_t node) const;
   bool OpensWithBoxLabel(std::size_t node) const;
+  bool StoryOfItsOwn(std::size_t node) const;
+  bool SummaryUnderHeadline(std::size_t node, std::size_t top) const;
   std::string_view FirstTextOf(std::size_t node) const;
   bool IsMaintenanceNoticeBlock(std::size_t node) const;
   bool HoldsHan(std::size_t node) const;
@@ -1105,7 +1108,12 @@ void Page::Measure() {
       continue;
     }
     block_of[i] = IsBlockKind(kind_[i]) || i == 0 ? static_cast<std::uint32_t>(i) : block_of[parent];
-    in_link[i] = (i > 0 && in_link[parent]) || tree_.Name(i) == "a";
+    // A named anchor (<a name=...> with no address) marks a place to jump
+    // to, not a link; old hand-made pages leave it open after a section's
+    // heading, and the parser carries it over the whole section.
+    in_link[i] = (i > 0 && in_link[parent]) ||
+                 (tree_.Name(i) == "a" &&
+                  (tree_.Attr(i, "name").empty() || !tree_.Attr(i, "href").empty()));
     in_far_link[i] = (i > 0 && in_far_link[parent]) ||
                      (tree_.Name(i) == "a" && !tree_.Attr(i, "href").empty() &&
                       !tree_.Attr(i, "href").starts_with("#"));
@@ -1897,12 +1905,14 @@ bool Page::TemplateLine(std::size_t node, const std::string* text) const {
       }
       marks = HoldsPromptMark(text);
     }
-    if (!linked_name &&
+    if (!linked_name && !MayBeReadersCall(opening) &&
         !MayBeBoilerplateParagraph(opening, marks, own_punctuation_[node] >= 2)) {
       return false;
     }
   }
-  return IsBoilerplateLine(text != nullptr ? *text : NodeText(node), place);
+  if (text != nullptr) return IsBoilerplateLine(*text, place) || IsLeftoverLine(*text, place);
+  const std::string own = NodeText(node);
+  return IsBoilerplateLine(own, place) || IsLeftoverLine(own, place);
 }
 
 // The first of the last four blocks of running text in roots, where an
@@ -1933,6 +1943,74 @@ bool Page::HoldsNotices(std::size_t node) const {
          2 * own_weight_[node] < weight_[node];
 }
 
+// Whether a box set inside the article is a story of its own: it opens
+// with a headline and then a byline ("By Jane Doe for the Post"), as the
+// article itself does above its body.
+bool Page::StoryOfItsOwn(std::size_t node) const {
+  const std::size_t end = tree_.End(node);
+  if (end - node < 4 || weight_[node] < 200) return false;
+  const auto block_of = [this, node](std::size_t i) {
+    while (i > node && !IsBlockKind(kind_[i])) i = tree_.nodes[i].parent;
+    return i;
+  };
+  std::size_t heading = 0;
+  for (std::size_t i = node + 1; i < end; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    const std::size_t block = block_of(tree_.nodes[i].parent);
+    if (heading == 0) {
+      // The page's own headline is its <h1>: a box that opens with it is
+      // the article.
+      if (block == node || kind_[block] != Kind::kHeading || tree_.Name(block) == "h1") {
+        return false;
+      }
+      heading = block;
+      i = tree_.End(heading) - 1;
+      continue;
+    }
+    if (block == node || weight_[block] > 64) return false;
+    const std::string line = NodeText(block);
+    return line.size() > 5 && (line.starts_with("By ") || line.starts_with("by ")) &&
+           line[3] >= 'A' && line[3] <= 'Z';
+  }
+  return false;
+}
+
+// Whether a list is the summary a news page sets under its headline: a
+// few points of a line each, none a closed sentence, right after a long
+// heading and before any running text of the article; its body says them
+// again at length.
+bool Page::SummaryUnderHeadline(std::size_t node, std::size_t top) const {
+  if (node <= top || weight_[node] < 60 || weight_[node] > 800) return false;
+  // The text before it is the headline alone: one heading of a line's
+  // length. Most lists stand after a paragraph, found at once.
+  std::size_t heading = 0;
+  for (std::size_t i = top + 1; i < node; ++i) {
+    if (dropped_[i]) {
+      i = tree_.End(i) - 1;
+      continue;
+    }
+    if (!tree_.IsText(i) || weight_[i] == 0) continue;
+    std::size_t block = tree_.nodes[i].parent;
+    while (block > top && !IsBlockKind(kind_[block])) block = tree_.nodes[block].parent;
+    if (kind_[block] != Kind::kHeading || (heading != 0 && block != heading)) return false;
+    heading = block;
+    i = tree_.End(block) - 1;
+  }
+  if (heading == 0 || weight_[heading] < 40) return false;
+  std::size_t items = 0;
+  for (std::size_t c = tree_.FirstChild(node); c < tree_.End(node); c = tree_.End(c)) {
+    if (tree_.IsText(c) || dropped_[c] || weight_[c] == 0) continue;
+    if (tree_.Name(c) != "li" || weight_[c] < 25 || weight_[c] > 200) return false;
+    const std::string line = NodeText(c);
+    if (line.ends_with('.') || ++items > 5) return false;
+  }
+  return items >= 2;
+}
+
 // Whether an element inside the chosen content is what surrounds an
 // article rather than a part of it.
 bool Page::Boilerplate(std::size_t node, std::size_t top) const {
@@ -1961,6 +2039,8 @@ bool Page::Boilerplate(std::size_t node, std::size_t top) const {
   const float links = weight == 0 ? 0.0f : static_cast<float>(link_weight_[node]) / weight;
   const std::string_view name = tree_.Name(node);
   if (kind_[node] == Kind::kBlock && OpensWithBoxLabel(node)) return true;
+  if (kind_[node] == Kind::kBlock && StoryOfItsOwn(node)) return true;
+  if ((name == "ul" || name == "ol") && SummaryUnderHeadline(node, top)) return true;
   if (IsMaintenanceNoticeBlock(node)) return true;
   // Long running text with few links is the article's whatever its box is
   // named: page builders call every box a "widget", shops a section "ads".
@@ -2085,6 +2165,9 @@ bool IsFurnitureLine(std::string_view line, float link_share) {
     return std::find(labels.begin(), labels.end(), bare) != labels.end();
   };
   if (bare.size() <= 64 && (among(kFurnitureLines) || IsBoxLabel(bare))) return true;
+  LinePlace place;
+  place.link_share = link_share;
+  if (IsLeftoverLine(line, place)) return true;
   // Links to the site's legal pages, back to a list, to related articles.
   if (link_share > 0.5f &&
       (among(kNoticeLabels) || IsBackLink(label) || OpensWithBoxLabelAndColon(label))) {

@@ -569,6 +569,92 @@ TEST(MainTextTest, ArticleAmongBoxesOfLinksIsKeptWhole) {
   EXPECT_EQ(text.find("Spell number"), std::string::npos) << text;
 }
 
+// A hand-made page of sections, each a heading whose named anchor is never
+// closed and a blockquote of paragraphs: the anchor is no link, every
+// section is the article's and the list of links to them is not.
+TEST(MainTextTest, SectionsUnderUnclosedNamedAnchorsKept) {
+  std::string page = "<html><head><title>Rsync over a tunnel</title></head><body>"
+                     "<h1>Rsync over a tunnel</h1><h2>Contents</h2><ul>";
+  const char* const kSections[] = {"Overview", "Building", "Certificates", "Testing"};
+  for (const char* name : kSections) {
+    page += std::string("<li><a href=\"#") + name + "\">" + name + "</a>";
+  }
+  page += "</ul>";
+  int n = 0;
+  int section = 0;
+  for (const char* name : kSections) {
+    page += std::string("<h2><a name=\"") + name + "\">" + name + "</h2><blockquote>";
+    const int paragraphs = section++ == 1 ? 6 : 2;
+    for (int i = 0; i < paragraphs; ++i) {
+      page += "<p>Step " + std::to_string(++n) +
+              " of the set-up: build the sources, sign the keys, copy them over, and see "
+              "that the daemon answers on its port before the first backup runs.</p>";
+    }
+    page += "</blockquote>";
+  }
+  const std::string text = ExtractMainText(Parse(page + "</body></html>")).text;
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_NE(text.find("Step " + std::to_string(i) + " "), std::string::npos) << i << text;
+  }
+  // The page's contents, links within it, is no part of the text.
+  EXPECT_EQ(text.find("Overview\nBuilding\nCertificates"), std::string::npos) << text;
+}
+
+// A second story boxed inside the first, with its own headline and byline,
+// is not the article's; a box of the article's own facts stays.
+TEST(MainTextTest, StoryBoxedInsideTheArticleLeftOut) {
+  std::string body = "<h1>Chefs urge a ban on imported food</h1><p>By Ann Lee</p>";
+  for (int i = 1; i <= 6; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the letter's story: the chefs and charities call on the minister to keep "
+            "the food standards, and the vote comes within a fortnight.</p>";
+    if (i == 2) {
+      body += "<div class=\"box\"><h3>Prince warns a million young people need help</h3>"
+              "<p>By Tom Pyman for the Wire</p><p>As many as a million young people need "
+              "urgent help, the prince said, writing in a newspaper on Sunday.</p><p>His "
+              "charity was set up in 1976 to give young people skills and chances.</p></div>";
+    }
+    if (i == 4) {
+      body += "<div class=\"box\"><h3>What the letter asks</h3><p>Three things: labels, "
+              "checks at the border, and a vote of the parliament on every trade deal.</p>"
+              "<p>The letter was signed by sixty chefs and twelve charities.</p></div>";
+    }
+  }
+  const std::string text = test_pages::Article(
+      "<html><head><title>Chefs' letter</title></head><body><article>" + body +
+      "</article></body></html>");
+  EXPECT_NE(text.find("Paragraph 6 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("million young people"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Tom Pyman"), std::string::npos) << text;
+  EXPECT_NE(text.find("Three things"), std::string::npos) << text;
+}
+
+// The points a news page sets under its headline go (the body says them
+// again); a list of points inside the body stays.
+TEST(MainTextTest, SummaryPointsUnderTheHeadlineLeftOut) {
+  std::string body = "<h2>Chefs and a fitness coach lead a plea to the minister to block "
+                     "imported food below our standards</h2><ul>"
+                     "<li>Open letter written by a host of stars including chefs</li>"
+                     "<li>Members of parliament add pressure to protect the standards</li>"
+                     "<li>A vote will soon decide the watchdog's powers</li></ul>";
+  for (int i = 1; i <= 5; ++i) {
+    body += "<p>Paragraph " + std::to_string(i) +
+            " of the letter's story: the chefs and charities call on the minister to keep "
+            "the food standards, and the vote comes within a fortnight.</p>";
+    if (i == 3) {
+      body += "<ul><li>Labels that say where the meat was raised</li>"
+              "<li>Checks at the border on every shipment</li></ul>";
+    }
+  }
+  const std::string text = test_pages::Article(
+      "<html><head><title>Chefs' letter</title></head><body><article>" + body +
+      "</article></body></html>");
+  EXPECT_NE(text.find("Paragraph 1 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Open letter written"), std::string::npos) << text;
+  EXPECT_EQ(text.find("watchdog"), std::string::npos) << text;
+  EXPECT_NE(text.find("Checks at the border"), std::string::npos) << text;
+}
+
 // The lead that sites set apart under the headline, outside the body's
 // container, is the article's first paragraph.
 TEST(MainTextTest, LeadBeforeTheBodyKept) {
