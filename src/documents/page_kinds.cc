@@ -167,10 +167,24 @@ bool EndsWithCaptionSource(std::string_view label) {
   return OpensWithOneOf(label.substr(open), kCaptionSources);
 }
 
+// Whether a label is a thread's "asked"/"answered" line: the word, then a
+// date ("asked jul 28, 2014 at 22:22 hamza y. 38.5k"), whatever follows.
+bool IsThreadDate(std::string_view label) {
+  constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (std::string_view word : {std::string_view("asked "), std::string_view("answered ")}) {
+    if (!label.starts_with(word)) continue;
+    const std::string_view rest = label.substr(word.size());
+    return (!rest.empty() && IsDigit(rest.front())) || OpensWithOneOf(rest, kMonths);
+  }
+  return false;
+}
+
 // Whether a label opens with a post's dated particulars and says nothing
 // else: short, and no sentence in it.
 bool IsParticularsLine(std::string_view label) {
   if (label.size() > 100 || !OpensWithOneOf(label, kParticulars)) return false;
+  if (IsThreadDate(label)) return true;
   // A sentence opens with these words too ("Asked why, she laughed.").
   if (label.back() == '.' || Holds(label, ", and ") || Holds(label, "? ")) return false;
   return label.starts_with("key") || !Holds(label, ". ");
@@ -251,6 +265,7 @@ bool IsPageKindLine(std::string_view label) {
     return ((first == 'a' || first == 'b' || first == 'p' || first == 'r' || first == 'l') &&
             OpensWithOneOf(label, kAccessStarts)) ||
            ((first == 't' || first == 'w') && IsMaintenanceNotice(label)) ||
+           (first == 'a' && IsThreadDate(label)) ||
            ((first == 's' || first == 'l' || first == 'm' || first == 'e' || first == 'd' ||
              first == 'i') && OpensWithOneOf(label, kClosingNotes)) ||
            label.ends_with("the free encyclopedia.");
