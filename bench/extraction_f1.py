@@ -20,7 +20,10 @@ there prints them), scored only as a last check; the first batch's third
 has been tuned on since, the second's is still kept aside. The English
 pages of kinds the other sets lack (bench/extraction-en/kinds/: briefs
 among heavy furniture, live blogs, interviews, reference, Q&A and podcast
-pages ...) are split the same way.
+pages ...) were split the same way; their third once kept aside has been
+tuned on since. Their second batch (bench/extraction-en/kinds2/: forum
+posts, notices, match reports, release notes, <font> and JSON-LD-only
+pages ...) keeps its own third aside.
 
   bench/extraction_f1.py [--cli build/bin/quillet-cli] [--dev TARBALL] [--list]
 """
@@ -174,6 +177,7 @@ def report(label, pages, cli, show):
 
 ZH = os.path.join(HERE, "extraction-zh")
 KINDS = os.path.join(HERE, "extraction-en", "kinds")
+KINDS2 = os.path.join(HERE, "extraction-en", "kinds2")
 
 
 def timing(cli, size_mib=1.0):
@@ -210,12 +214,15 @@ def main():
                                                       "pages.tar.xz"))
     parser.add_argument("--zh", default=ZH)
     parser.add_argument("--kinds", default=KINDS)
+    parser.add_argument("--kinds2", default=KINDS2)
     parser.add_argument("--list", action="store_true", help="print each page's figures")
     parser.add_argument("--only", help="only the pages of this set: tuned, held-out, zh, "
                         "varied (the first batch of varied Chinese pages, all tuned on), "
                         "varied-aside (its third once kept aside), varied2 (the second "
                         "batch's pages tuned on), varied2-aside, kinds (the English "
-                        "pages of other kinds tuned on) or kinds-aside")
+                        "pages of other kinds, all tuned on), kinds-aside (their third "
+                        "once kept aside), kinds2 (the second batch's pages tuned on) "
+                        "or kinds2-aside")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         if os.path.exists(args.dev):
@@ -254,10 +261,17 @@ def main():
                    args.cli, args.list)
     kinds = load_set(args.kinds) if os.path.isdir(args.kinds) else []
     if args.only in (None, "kinds"):
-        report("English kinds, tuned on", [p for p in kinds if not kept_aside(p[0])],
-               args.cli, args.list)
+        report("English kinds, 1st batch", kinds, args.cli, args.list)
     if args.only in (None, "kinds-aside"):
-        report("English kinds, kept aside", [p for p in kinds if kept_aside(p[0])],
+        report("  of which once kept aside", [p for p in kinds if kept_aside(p[0])],
+               args.cli, args.list)
+    # The second batch's third is kept aside under its own salt.
+    kinds2 = load_set(args.kinds2) if os.path.isdir(args.kinds2) else []
+    if args.only in (None, "kinds2"):
+        report("English kinds 2, tuned on", [p for p in kinds2 if not kept_aside(p[0], 3)],
+               args.cli, args.list)
+    if args.only in (None, "kinds2-aside"):
+        report("English kinds 2, kept aside", [p for p in kinds2 if kept_aside(p[0], 3)],
                args.cli, args.list)
     if args.only is None:
         timing(args.cli)

@@ -1542,7 +1542,8 @@ std::string_view Page::FirstTextOf(std::size_t node) const {
 // (page_kinds.h), told by its first words before its text is built.
 bool Page::IsMaintenanceNoticeBlock(std::size_t node) const {
   const std::uint32_t weight = weight_[node];
-  if (weight < 60 || weight > 450) return false;
+  // The shortest notices say no more than "This article needs more sources."
+  if (weight < 24 || weight > 450) return false;
   const std::string_view first = FirstTextOf(node);
   if (!first.starts_with("This ") && !first.starts_with("this ") &&
       !first.starts_with("Warning")) {

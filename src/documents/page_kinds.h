@@ -30,7 +30,9 @@ bool IsMaintenanceNotice(std::string_view label);
 // Whether a label (lower case, collapsed, no closing colon) opens a box
 // around an article on these kinds of page: a guest book, a "Cite this"
 // box, a newsroom's contact box, readers' discussion ("Join the
-// discussion", "Have your say").
+// discussion", "Have your say"), a science item's source and journal
+// reference, a paper's affiliations, a funeral notice, a review's or a
+// recipe's specifications, nutrition and reviews.
 bool IsPageKindBoxLabel(std::string_view label);
 
 // Whether a short line (lower case, collapsed, no closing colon) is these
@@ -38,7 +40,11 @@ bool IsPageKindBoxLabel(std::string_view label);
 // "Posted on … by …", a picture's caption ending "(Photo: …)", life dates
 // alone ("1947 - 2026"), a row of tools ("Print this story | Email to a
 // friend"), keywords, a paper's received/accepted dates, a bare address,
-// a paywall's offer ("Access this article: log in via an institution").
+// a paywall's offer ("Access this article: log in via an institution");
+// a thread's "asked …"/"answered …", a recipe's times and calories,
+// "Released …" dates; an author's numbered affiliation; a rating's stars
+// or "###" alone; a menu of three or more short links between bars;
+// closing notes ("Send your letters to …", "Materials provided by …").
 bool IsPageKindLine(std::string_view label);
 
 // Marks of a site's consent notice and of its publisher's particulars, in

@@ -69,6 +69,28 @@ TEST(PageKindsTest, TellsMarksNoticesLabelsAndLines) {
       {IsPageKindLine, "the bridge opened in 1947 - and closed in 2026", false},
       {IsPageKindLine, "tickets cost 5 pounds | children go free", false},
       {IsPageKindLine, "the ferry (pictured) sails at noon on weekdays", false},
+      {IsMaintenanceNotice, "this article needs more sources.", true},
+      {IsPageKindBoxLabel, "journal reference", true},
+      {IsPageKindBoxLabel, "funeral notice", true},
+      {IsPageKindBoxLabel, "specifications", true},
+      {IsPageKindLine, "\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x86", true},  // stars
+      {IsPageKindLine, "###", true},
+      {IsPageKindLine, "\xE5\x8C\x97\xE4\xBA\xAC", false},  // a word in another script
+      {IsPageKindLine, "home | news | events", true},
+      {IsPageKindLine, "page hits: 10482 | sign our guestbook | webmaster: w@marston.example", true},
+      {IsPageKindLine, "the 12 | 14 | 16 bus routes were cut, the council said on monday", false},
+      {IsPageKindLine, "posted 7/12/2026", true},
+      {IsPageKindLine, "released 11 december 2026", true},
+      {IsPageKindLine, "asked jul 28, 2014 at 22:22 hamza y. 38.5k 13 gold badges", true},
+      {IsPageKindLine, "answered jul 29, 2014 by zed.", true},
+      {IsPageKindLine, "asked why she stayed so long, the keeper laughed.", false},
+      {IsPageKindLine, "prep time 15 mins cook time 45 mins", true},
+      {IsPageKindLine, "1 department of geography, university of the north", true},
+      {IsPageKindLine, "3 colleges will close next year.", false},
+      {IsPageKindLine, "from localpedia, the local encyclopedia", true},
+      {IsPageKindLine, "jump to recipe print recipe save", true},
+      {IsPageKindLine, "send your letters to letters@gazette.example. letters may be edited.", true},
+      {IsPageKindLine, "edit this page on github. last updated 11 december 2026.", true},
       {NamesSomethingToFollow, "follow the gleaner on twitter", true},
       {NamesSomethingToFollow, "follow the latest updates", true},
       {NamesSomethingToFollow, "follow the towpath from brook lock to the aqueduct", false},
@@ -188,6 +210,26 @@ TEST(PageKindsTest, PublisherParticularsAndDiscussionLeftOut) {
             "Police have closed the coast road between Alder and Linton after a landslip on Sunday "
             "night left rocks across both lanes.\nEngineers said the road would stay shut for at "
             "least a week while the cliff is made safe. A diversion adds about twenty minutes.");
+}
+
+// The apparatus after a science desk's or a reference work's text: its
+// source and journal reference under labels, a short notice, a rating's
+// stars, a release date and a menu of short links set as lines.
+TEST(PageKindsTest, ApparatusAfterScienceAndReferenceTextLeftOut) {
+  const std::string text = Extract(
+      "<article><div class=\"amb\">This article needs more sources.</div>"
+      "<div>Home | Science | Nature | Archive</div><div>Released 9 December 2026</div>"
+      "<div class=\"r\">\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x86</div>" +
+      kStory +
+      "<div><h3>Story Source:</h3><p>Materials provided by the Northern Lights Board. Note: "
+      "content may be edited for style and length.</p></div>"
+      "<div><h3>Journal Reference:</h3><ol><li>Hale R, Wen L. Keepers' logs as a weather record, "
+      "1851-1998. Journal of Coastal History, 2026; 12 (3): 44.</li></ol></div></article>");
+  EXPECT_EQ(text,
+            "The lighthouse on Skerry Rock was built between 1846 and 1851 by masons who lived in "
+            "a barrack on iron legs beside the site, and it was automated in 1998.\n"
+            "Keepers served six weeks on the rock and two weeks ashore, trimming the wicks, "
+            "winding the clockwork and writing the weather into a log every three hours.");
 }
 
 }  // namespace

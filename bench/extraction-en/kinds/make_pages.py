@@ -15,10 +15,11 @@ newsletter prompts, teasers, tags, bios, comments and footers are not).
 The expected texts were written with the pages, before any extraction.
 
 A third of the pages (by a hash of the name, extraction_f1.py's
-kept_aside) are kept aside and scored only as a last check:
+kept_aside) were kept aside and scored once; all are tuned on since (a
+second batch, ../kinds2, keeps its own third aside):
 
-  bench/extraction_f1.py --only kinds --list          (the pages tuned on)
-  bench/extraction_f1.py --only kinds-aside --list    (the pages kept aside)
+  bench/extraction_f1.py --only kinds --list          (all the pages)
+  bench/extraction_f1.py --only kinds-aside --list    (the third once kept aside)
 
   bench/extraction-en/kinds/make_pages.py   (rewrites the pages beside it)
 """
