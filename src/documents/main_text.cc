@@ -138,6 +138,52 @@ bool IsHidden(const DocTree& tree, std::size_t node) {
   return Contains(style, "display:none") || Contains(style, "visibility:hidden");
 }
 
+// Whether the class attribute `wider` holds every class of `narrow`, which
+// has at least one.
+bool HasEveryClassOf(std::string_view wider, std::string_view narrow) {
+  bool any = false;
+  for (std::size_t from = 0; from < narrow.size();) {
+    const std::size_t start = narrow.find_first_not_of(" \t\n\r", from);
+    if (start == std::string_view::npos) break;
+    std::size_t end = narrow.find_first_of(" \t\n\r", start);
+    if (end == std::string_view::npos) end = narrow.size();
+    const std::string_view token = narrow.substr(start, end - start);
+    bool found = false;
+    for (std::size_t at = wider.find(token); at != std::string_view::npos;
+         at = wider.find(token, at + 1)) {
+      const bool starts = at == 0 || std::string_view(" \t\n\r").find(wider[at - 1]) != std::string_view::npos;
+      const std::size_t after = at + token.size();
+      const bool ends = after == wider.size() ||
+                        std::string_view(" \t\n\r").find(wider[after]) != std::string_view::npos;
+      if (starts && ends) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+    any = true;
+    from = end;
+  }
+  return any;
+}
+
+// Whether a hidden element is a later step of an article shown one step at
+// a time (a gallery or a numbered list split into sections that a script
+// reveals in turn): `shown`, the last shown element before it under the
+// same parent, has its tag and its classes, and it holds paragraphs.
+// Readers count every step as the article's; menus, dialogs and templates
+// hidden beside other elements stay hidden.
+bool IsHiddenStep(const DocTree& tree, std::size_t node, std::size_t shown) {
+  if (shown == 0 || tree.Name(shown) != tree.Name(node) ||
+      !HasEveryClassOf(tree.Attr(node, "class"), tree.Attr(shown, "class"))) {
+    return false;
+  }
+  for (std::size_t i = node + 1; i < tree.End(node); ++i) {
+    if (!tree.IsText(i) && tree.Name(i) == "p") return true;
+  }
+  return false;
+}
+
 // Length of a whitespace character at s[i] (ASCII white space, U+00A0,
 // U+3000, U+200B), or 0.
 std::size_t SpaceAt(std::string_view s, std::size_t i) {
@@ -1071,6 +1117,7 @@ void Page::Measure() {
   std::vector<std::uint32_t> block_of(n, 0);
   std::vector<bool> in_link(n, false);
   std::vector<bool> in_far_link(n, false);  // in a link to another page
+  std::vector<std::uint32_t> last_shown(n, 0);  // by parent: its last element child kept
   far_link_weight_.assign(n, 0);
   // Names are looked up once each, not once per node.
   std::vector<Kind> kind_of_name(tree_.names.size());
@@ -1103,10 +1150,13 @@ void Page::Measure() {
         (SwallowedPage(i) || (read_noscript_ && tree_.Name(i) == "noscript"))) {
       kind_[i] = Kind::kBlock;
     }
-    if (i > 0 && (kind_[i] == Kind::kSkip || IsHidden(tree_, i) || EditButtonOrNoteMark(i))) {
+    if (i > 0 && (kind_[i] == Kind::kSkip ||
+                  (IsHidden(tree_, i) && !IsHiddenStep(tree_, i, last_shown[parent])) ||
+                  EditButtonOrNoteMark(i))) {
       dropped_[i] = true;
       continue;
     }
+    last_shown[parent] = static_cast<std::uint32_t>(i);
     block_of[i] = IsBlockKind(kind_[i]) || i == 0 ? static_cast<std::uint32_t>(i) : block_of[parent];
     // A named anchor (<a name=...> with no address) marks a place to jump
     // to, not a link; old hand-made pages leave it open after a section's

@@ -14,6 +14,7 @@
 namespace quillet::documents {
 namespace {
 
+using test_pages::Article;
 using test_pages::Parse;
 
 // count numbered paragraphs of one report: running text that any rule
@@ -940,6 +941,32 @@ TEST(MainTextTest, PostNamedByTheTitleChosenAmongSeveral) {
       "</head><body><main>" + post("Ferry approved", ferry, 1) + post("The fares", ferry, 4) +
       post("The boats", ferry, 4) + "</main></body></html>";
   EXPECT_NE(ExtractMainText(Parse(parts)).text.find("every hour 4."), std::string::npos);
+}
+
+TEST(MainTextTest, StepsOfAnArticleShownOneAtATimeKept) {
+  // A list split into sections that a script reveals in turn: every section
+  // but the first is hidden, with the first one's tag and classes. A hidden
+  // dialog of other classes beside them stays out.
+  const std::string section =
+      "<p>The folding ladder stores flat against a wall and opens to a full two metres, which "
+      "makes it one of the handiest things in a small flat.</p><p>Reviewers praised its hinges "
+      "and its rubber feet, though a few wished it came in more colours.</p>";
+  const std::string page =
+      "<html><head><title>Things you never knew you wanted</title></head><body><article>"
+      "<div class=\"step\" style=\"display:block\"><h2>3. A folding ladder</h2>" + section +
+      "</div><div class=\"step hidden\" style=\"display: none\"><h2>2. A ferry-shaped lamp</h2>"
+      "<p>The brass lamp looks like the harbour ferry and glows softly enough for a child's room, "
+      "so parents bought it faster than the shop could stock it.</p></div>"
+      "<div class=\"step hidden\" style=\"display: none\"><h2>1. A kettle that sings</h2>"
+      "<p>Its whistle plays three notes of an old sea shanty when the water boils, which delighted "
+      "some buyers and drove their neighbours to distraction.</p></div>"
+      "<div class=\"dialog\" style=\"display:none\"><p>Subscribe to our newsletter for more lists "
+      "like this one, sent every morning to your inbox.</p></div></article></body></html>";
+  const std::string text = Article(page);
+  EXPECT_NE(text.find("folding ladder stores flat"), std::string::npos) << text;
+  EXPECT_NE(text.find("brass lamp"), std::string::npos) << text;
+  EXPECT_NE(text.find("sea shanty"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Subscribe"), std::string::npos) << text;
 }
 
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
