@@ -138,33 +138,32 @@ bool IsHidden(const DocTree& tree, std::size_t node) {
   return Contains(style, "display:none") || Contains(style, "visibility:hidden");
 }
 
-// Whether the class attribute `wider` holds every class of `narrow`, which
-// has at least one.
-bool HasEveryClassOf(std::string_view wider, std::string_view narrow) {
-  bool any = false;
-  for (std::size_t from = 0; from < narrow.size();) {
-    const std::size_t start = narrow.find_first_not_of(" \t\n\r", from);
+// The classes of a class attribute, split at white space.
+std::vector<std::string_view> ClassesOf(std::string_view attr) {
+  std::vector<std::string_view> classes;
+  for (std::size_t from = 0; from < attr.size();) {
+    const std::size_t start = attr.find_first_not_of(" \t\n\r", from);
     if (start == std::string_view::npos) break;
-    std::size_t end = narrow.find_first_of(" \t\n\r", start);
-    if (end == std::string_view::npos) end = narrow.size();
-    const std::string_view token = narrow.substr(start, end - start);
-    bool found = false;
-    for (std::size_t at = wider.find(token); at != std::string_view::npos;
-         at = wider.find(token, at + 1)) {
-      const bool starts = at == 0 || std::string_view(" \t\n\r").find(wider[at - 1]) != std::string_view::npos;
-      const std::size_t after = at + token.size();
-      const bool ends = after == wider.size() ||
-                        std::string_view(" \t\n\r").find(wider[after]) != std::string_view::npos;
-      if (starts && ends) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-    any = true;
+    std::size_t end = attr.find_first_of(" \t\n\r", start);
+    if (end == std::string_view::npos) end = attr.size();
+    classes.push_back(attr.substr(start, end - start));
     from = end;
   }
-  return any;
+  return classes;
+}
+
+// Whether the class attribute `wider` holds every class of `narrow`, which
+// has at least one. The classes are sorted and compared as sets, so the
+// cost stays near the attributes' length even when a page repeats one
+// class many times or hides a name inside longer ones.
+bool HasEveryClassOf(std::string_view wider, std::string_view narrow) {
+  std::vector<std::string_view> held = ClassesOf(wider);
+  std::vector<std::string_view> asked = ClassesOf(narrow);
+  if (asked.empty()) return false;
+  std::sort(held.begin(), held.end());
+  std::sort(asked.begin(), asked.end());
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  return std::includes(held.begin(), held.end(), asked.begin(), asked.end());
 }
 
 // Whether a hidden element is a later step of an article shown one step at
@@ -172,16 +171,25 @@ bool HasEveryClassOf(std::string_view wider, std::string_view narrow) {
 // reveals in turn): `shown`, the last shown element before it under the
 // same parent, has its tag and its classes, and it holds paragraphs.
 // Readers count every step as the article's; menus, dialogs and templates
-// hidden beside other elements stay hidden.
-bool IsHiddenStep(const DocTree& tree, std::size_t node, std::size_t shown) {
+// hidden beside other elements stay hidden. next_paragraph, filled on the
+// first call that needs it, gives for each node the first paragraph at or
+// after it: steps nested in steps then cost no walk over their subtrees.
+bool IsHiddenStep(const DocTree& tree, std::size_t node, std::size_t shown,
+                  std::vector<std::uint32_t>* next_paragraph) {
   if (shown == 0 || tree.Name(shown) != tree.Name(node) ||
       !HasEveryClassOf(tree.Attr(node, "class"), tree.Attr(shown, "class"))) {
     return false;
   }
-  for (std::size_t i = node + 1; i < tree.End(node); ++i) {
-    if (!tree.IsText(i) && tree.Name(i) == "p") return true;
+  const std::size_t n = tree.nodes.size();
+  if (next_paragraph->empty()) {
+    next_paragraph->assign(n + 1, static_cast<std::uint32_t>(n));
+    for (std::size_t i = n; i-- > 0;) {
+      (*next_paragraph)[i] = !tree.IsText(i) && tree.Name(i) == "p"
+                                 ? static_cast<std::uint32_t>(i)
+                                 : (*next_paragraph)[i + 1];
+    }
   }
-  return false;
+  return node + 1 < n && (*next_paragraph)[node + 1] < tree.End(node);
 }
 
 // Length of a whitespace character at s[i] (ASCII white space, U+00A0,
@@ -1118,6 +1126,7 @@ void Page::Measure() {
   std::vector<bool> in_link(n, false);
   std::vector<bool> in_far_link(n, false);  // in a link to another page
   std::vector<std::uint32_t> last_shown(n, 0);  // by parent: its last element child kept
+  std::vector<std::uint32_t> next_paragraph;     // filled when a hidden step is met
   far_link_weight_.assign(n, 0);
   // Names are looked up once each, not once per node.
   std::vector<Kind> kind_of_name(tree_.names.size());
@@ -1151,7 +1160,8 @@ void Page::Measure() {
       kind_[i] = Kind::kBlock;
     }
     if (i > 0 && (kind_[i] == Kind::kSkip ||
-                  (IsHidden(tree_, i) && !IsHiddenStep(tree_, i, last_shown[parent])) ||
+                  (IsHidden(tree_, i) &&
+                   !IsHiddenStep(tree_, i, last_shown[parent], &next_paragraph)) ||
                   EditButtonOrNoteMark(i))) {
       dropped_[i] = true;
       continue;

@@ -969,6 +969,44 @@ TEST(MainTextTest, StepsOfAnArticleShownOneAtATimeKept) {
   EXPECT_EQ(text.find("Subscribe"), std::string::npos) << text;
 }
 
+// A hidden step is kept when it holds every class of the shown one before
+// it, in any order and repeated, and a paragraph at any depth; a class
+// found only inside a longer name, or no paragraph, keeps it out.
+TEST(MainTextTest, HiddenStepKeptByItsClassesAndParagraphs) {
+  const std::string shown_step =
+      "<p>The folding ladder stores flat against a wall and opens to a full two metres, which "
+      "makes it one of the handiest things in a small flat.</p><p>Reviewers praised its hinges "
+      "and its rubber feet, though a few wished it came in more colours.</p>";
+  const struct {
+    const char* shown_class;
+    const char* hidden_class;
+    int paragraph;  // 0: a child, 1: nested deeper, 2: none (a division)
+    bool kept;
+  } kCases[] = {
+      {"step card", "card  hidden step", 0, true},
+      {"step step", "step", 1, true},
+      {"step", "step", 2, false},
+      {"step", "steps", 0, false},
+      {"card", "step card-x", 0, false},
+      {"", "step", 0, false},
+  };
+  for (const auto& c : kCases) {
+    const std::string lamp =
+        "The brass lamp looks like the harbour ferry and glows softly enough for a child's room, "
+        "so parents bought it faster than the shop could stock it.";
+    const std::string hidden_body = c.paragraph == 0   ? "<p>" + lamp + "</p>"
+                                    : c.paragraph == 1 ? "<div><div><p>" + lamp + "</p></div></div>"
+                                                       : "<div>" + lamp + "</div>";
+    const std::string page = std::string("<html><body><article><div class="") + c.shown_class +
+                             ""><h2>A folding ladder</h2>" + shown_step + "</div><div class="" +
+                             c.hidden_class + "" style="display: none"><h2>A lamp</h2>" +
+                             hidden_body + "</div></article></body></html>";
+    const std::string text = Article(page);
+    EXPECT_EQ(text.find("brass lamp") != std::string::npos, c.kept)
+        << c.shown_class << " / " << c.hidden_class << "\n" << text;
+  }
+}
+
 TEST(MainTextTest, TitleFromMetadataHeadingOrTitleLessTheSiteName) {
   const struct {
     const char* head;
