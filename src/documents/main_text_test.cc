@@ -997,9 +997,9 @@ TEST(MainTextTest, HiddenStepKeptByItsClassesAndParagraphs) {
     const std::string hidden_body = c.paragraph == 0   ? "<p>" + lamp + "</p>"
                                     : c.paragraph == 1 ? "<div><div><p>" + lamp + "</p></div></div>"
                                                        : "<div>" + lamp + "</div>";
-    const std::string page = std::string("<html><body><article><div class="") + c.shown_class +
-                             ""><h2>A folding ladder</h2>" + shown_step + "</div><div class="" +
-                             c.hidden_class + "" style="display: none"><h2>A lamp</h2>" +
+    const std::string page = std::string("<html><body><article><div class='") + c.shown_class +
+                             "'><h2>A folding ladder</h2>" + shown_step + "</div><div class='" +
+                             c.hidden_class + "' style='display: none'><h2>A lamp</h2>" +
                              hidden_body + "</div></article></body></html>";
     const std::string text = Article(page);
     EXPECT_EQ(text.find("brass lamp") != std::string::npos, c.kept)
