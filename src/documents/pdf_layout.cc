@@ -1508,6 +1508,9 @@ PdfArticle ArrangePdfText(const PdfBoxes& boxes) {
   };
   for (std::size_t i = from; i < order.size(); ++i) {
     const Placed& b = order[i];
+    // A block with no lines (one the title was taken from, or an odd one
+    // the layout gave) has nothing to place.
+    if (b.block->lines.empty()) continue;
     if (b.block->table_row || (i > from && order[i - 1].block->table_row)) end_paragraph();
     if (b.block->table_row) {
       for (const PdfLine& cell : b.block->lines) {

@@ -106,6 +106,21 @@ TEST(PdfLayoutTest, ParsesPagesBlocksLinesAndWordsWithTheirBoxes) {
 
 // Three pages, each with a running header, a footer whose page number
 // varies, and a paragraph cut by the page break in mid-sentence.
+TEST(PdfLayoutTest, BlocksLeftWithoutTextArePassedOver) {
+  // A block whose only line has no words, as a damaged or odd PDF's layout
+  // may give, is emptied like the title's blocks; nothing is placed for it.
+  const std::string wordless =
+      "<block xMin=\"51\" yMin=\"231\" xMax=\"133\" yMax=\"270\">"
+      "<line xMin=\"51\" yMin=\"231\" xMax=\"91\" yMax=\"231\"></line></block>\n";
+  EXPECT_EQ(Arrange(Doc(Page(wordless) + Page(""))).text, "");
+  EXPECT_EQ(Arrange(Doc(Page(Block(50, 100, {"The ferry crossed the bay on Monday morning."}) +
+                             wordless +
+                             Block(50, 300, {"Commuters said the crossing was calm and quick."}))))
+                .text,
+            "The ferry crossed the bay on Monday morning.\n"
+            "Commuters said the crossing was calm and quick.");
+}
+
 TEST(PdfLayoutTest, LeavesOutRepeatedHeadersAndFootersAndJoinsACutSentence) {
   std::string pages;
   const std::vector<std::vector<std::string>> bodies = {
